@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/data/pixel_art_photo_holder_multi.hpp"
+#include "app/data/pixel_photo_holder_bytes.hpp"
+
+namespace app {
+
+// Picture payload, the one encoding of built-in list resources and saved list files.
+// All numbers little-endian:
+//
+//   "PXHB"            4 bytes, magic
+//   version           u16, kPayloadVersion
+//   flags             u16, 0 (reserved)
+//   slot count        u32
+//   slots             per slot a u8 tag: 0 empty, 1 picture, then for a picture:
+//     id, width, height                     i32 each
+//     isFinished, isFromDevice, isStarted   u8 each (0 or 1), then one reserved u8 (0)
+//     palette length n                      u32, then n f32 of colorsR, n of G, n of B, n of A
+//     fields length                         u32, then that many i16
+//     isColored length                      u32, then that many u8 (0 or 1)
+//   checksum          u32, CRC-32 of every byte before it
+//
+// Decoding accepts only what encoding can produce: both cell arrays hold width x height entries,
+// sides are 1..kMaxPictureSide, every cell number is -1 or a palette index.
+inline constexpr std::uint16_t kPayloadVersion = 1;
+inline constexpr std::int32_t kMaxPictureSide = 1024;
+// Cell numbers are i16, so no palette entry past this count could ever be addressed.
+inline constexpr std::size_t kMaxPaletteSize = 32768;
+
+// Throws engine::StorageError when a picture breaks the rules above; a file that could not be
+// read back is never written.
+std::vector<std::uint8_t> EncodePayload(const PixelPhotoHolderBytesMulti& list);
+
+// Throws engine::StorageError naming the first fault found.
+PixelPhotoHolderBytesMulti DecodePayload(std::span<const std::uint8_t> bytes);
+
+// Throws engine::StorageError when the picture could not be stored as it is.
+void ValidateStorageForm(const PixelPhotoHolderBytes& record);
+
+PixelPhotoHolderBytes ToStorageForm(const PixelArtPhotoHolder& record);
+PixelPhotoHolderBytesMulti ToStorageForm(const PixelArtPhotoHolderMulti& list);
+PixelArtPhotoHolder FromStorageForm(PixelPhotoHolderBytes&& record);
+PixelArtPhotoHolderMulti FromStorageForm(PixelPhotoHolderBytesMulti&& list);
+
+}  // namespace app
