@@ -1,0 +1,186 @@
+#include "engine/io/settings_store.hpp"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/atomic_file.hpp"
+#include "engine/io/data_folder.hpp"
+#include "engine/io/io_log.hpp"
+#include "engine/io/storage_error.hpp"
+#include "engine/io/utf8.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+}  // namespace
+
+SettingsFile::SettingsFile() = default;
+
+SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) { Load(); }
+
+void SettingsFile::Load() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec) && !ec) return;
+
+    std::string why;
+    std::map<std::string, Value, std::less<>> loaded;
+    try {
+        std::vector<std::uint8_t> bytes = ReadFileBytes(path_);
+        json doc = json::parse(bytes.begin(), bytes.end());
+        if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
+        auto version = doc.find("version");
+        if (version == doc.end() || !version->is_number_integer() || *version != kFormatVersion) {
+            throw std::runtime_error("unknown format version");
+        }
+        auto values = doc.find("values");
+        if (values == doc.end() || !values->is_object()) throw std::runtime_error("no \"values\" object");
+        for (auto& [key, v] : values->items()) {
+            if (v.is_number_integer()) {
+                if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                           : (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                              v.get<std::int64_t>() > std::numeric_limits<int>::max())) {
+                    throw std::runtime_error("value of \"" + key + "\" is out of range");
+                }
+                loaded.emplace(key, static_cast<int>(v.get<std::int64_t>()));
+            } else if (v.is_number_float()) {
+                loaded.emplace(key, v.get<float>());
+            } else if (v.is_string()) {
+                loaded.emplace(key, v.get<std::string>());
+            } else {
+                throw std::runtime_error("value of \"" + key + "\" is neither a number nor a string");
+            }
+        }
+    } catch (const json::exception& e) {
+        why = std::string("not valid JSON (") + e.what() + ")";
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    if (why.empty()) {
+        values_ = std::move(loaded);
+        return;
+    }
+    fs::path aside = SetFileAside(path_);
+    if (aside.empty()) {
+        loadProblem_ = "settings file " + path_.string() + " is damaged (" + why +
+                       ") and could not be moved aside; starting with default settings";
+    } else {
+        loadProblem_ = "settings file " + path_.string() + " is damaged (" + why + "); moved it to " +
+                       aside.string() + " and starting with default settings";
+    }
+    io_detail::LogWarning(loadProblem_);
+}
+
+template <class T>
+const T* SettingsFile::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() && !IsValidUtf8(key)) it = values_.find(ToValidUtf8(key));
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+int SettingsFile::GetInt(std::string_view key, int defaultValue) const {
+    std::lock_guard lock(mutex_);
+    const int* v = Find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+float SettingsFile::GetFloat(std::string_view key, float defaultValue) const {
+    std::lock_guard lock(mutex_);
+    const float* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string SettingsFile::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void SettingsFile::Put(std::string_view key, Value value) {
+    std::lock_guard lock(mutex_);
+    std::string k = ToValidUtf8(key);
+    auto it = values_.find(k);
+    if (it != values_.end()) {
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::move(k), std::move(value));
+    }
+}
+
+void SettingsFile::SetInt(std::string_view key, int value) { Put(key, value); }
+
+void SettingsFile::SetFloat(std::string_view key, float value) {
+    // JSON has no NaN or infinity; storing one would make the whole file unreadable later.
+    if (!std::isfinite(value)) {
+        io_detail::LogWarning("settings: refused a non-finite value for \"" + ToValidUtf8(key) + "\"");
+        return;
+    }
+    Put(key, value);
+}
+
+void SettingsFile::SetString(std::string_view key, std::string_view value) { Put(key, ToValidUtf8(value)); }
+
+bool SettingsFile::HasKey(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return values_.contains(key) || (!IsValidUtf8(key) && values_.contains(ToValidUtf8(key)));
+}
+
+void SettingsFile::DeleteKey(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end() && !IsValidUtf8(key)) it = values_.find(ToValidUtf8(key));
+    if (it != values_.end()) values_.erase(it);
+}
+
+void SettingsFile::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    values_.clear();
+}
+
+void SettingsFile::Save() {
+    if (path_.empty()) return;
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        json values = json::object();
+        for (const auto& [key, v] : values_) {
+            std::visit([&](const auto& x) { values[key] = x; }, v);
+        }
+        json doc = {{"version", kFormatVersion}, {"values", std::move(values)}};
+        text = doc.dump(2);
+        text += '\n';
+    }
+    WriteFileAtomic(path_, text);
+}
+
+std::unique_ptr<SettingsFile>& SettingsStore::Slot() {
+    static std::unique_ptr<SettingsFile> slot = std::make_unique<SettingsFile>();
+    return slot;
+}
+
+SettingsFile& SettingsStore::Current() { return *Slot(); }
+
+void SettingsStore::Open(const fs::path& path) { Slot() = std::make_unique<SettingsFile>(path); }
+void SettingsStore::OpenDefault() { Open(DataFolder::SettingsPath()); }
+void SettingsStore::Reset() { Slot() = std::make_unique<SettingsFile>(); }
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) { return Current().GetFloat(key, defaultValue); }
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return Current().GetString(key, defaultValue);
+}
+void SettingsStore::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+void SettingsStore::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+bool SettingsStore::HasKey(std::string_view key) { return Current().HasKey(key); }
+void SettingsStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+void SettingsStore::DeleteAll() { Current().DeleteAll(); }
+void SettingsStore::Save() { Current().Save(); }
+
+}  // namespace engine
