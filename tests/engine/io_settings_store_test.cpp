@@ -137,6 +137,8 @@ struct DamagedCase {
     std::string content;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.label; }
+
 class DamagedSettings : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedSettings, IsSetAsideAndTheStoreStartsWithDefaults) {
