@@ -100,3 +100,21 @@ TEST(ResourcesRoot, ExplicitRootBeatsTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The app's own shipped files load through the same paths the app uses.
+TEST(ShippedResources, SoundsAndTextsLoad) {
+    Resources::SetRoot(fs::path(PIXELART_SOURCE_DIR) / "resources");
+    EXPECT_TRUE(Resources::LoadText("Localization/Interface/ENGLISH"));
+    for (const auto& e : fs::directory_iterator(Resources::Root() / "Sounds")) {
+        if (e.path().extension() != ".wav") continue;
+        auto clip = Resources::LoadAudioClip("Sounds/" + e.path().stem().string());
+        ASSERT_TRUE(clip) << e.path();
+        EXPECT_GT(clip->length(), 0.0f) << e.path();
+        EXPECT_GT(clip->frequency(), 0) << e.path();
+    }
+    Resources::ResetRoot();
+}
+
+}  // namespace
