@@ -128,6 +128,9 @@ DecodedImage DecodePng(std::span<const std::uint8_t> bytes, const ImageLimits& l
     }
     CheckLimits("PNG", image.width, image.height, limits);
     image.format = PNG_FORMAT_RGBA;
+    // Without this, 16-bit files lacking gamma information are taken as linear light and come
+    // out far too bright; nearly all such files are plain sRGB.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     DecodedImage out;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);

@@ -97,6 +97,36 @@ Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
     return b;
 }
 
+void AddChunk(Bytes& png, const char* type, const Bytes& data) {
+    const std::size_t at = png.size();
+    png.resize(at + 8);
+    PutBe32(png, at, static_cast<std::uint32_t>(data.size()));
+    std::memcpy(&png[at + 4], type, 4);
+    png.insert(png.end(), data.begin(), data.end());
+    png.resize(png.size() + 4);
+    PutBe32(png, png.size() - 4, static_cast<std::uint32_t>(crc32(0, &png[at + 4], static_cast<uInt>(data.size() + 4))));
+}
+
+// A one-row PNG as other programs write it, without gamma information.
+Bytes RawPng(std::uint8_t depth, std::uint8_t colorType, std::uint32_t width, const Bytes& row) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr(13, 0);
+    PutBe32(ihdr, 0, width);
+    PutBe32(ihdr, 4, 1);
+    ihdr[8] = depth;
+    ihdr[9] = colorType;
+    AddChunk(png, "IHDR", ihdr);
+    Bytes raw = {0};  // no row filter
+    raw.insert(raw.end(), row.begin(), row.end());
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(size);
+    compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    AddChunk(png, "IDAT", packed);
+    AddChunk(png, "IEND", {});
+    return png;
+}
+
 std::size_t FindChunk(const Bytes& png, const char* type) {
     for (std::size_t i = 8; i + 8 <= png.size();) {
         std::uint32_t len = (png[i] << 24) | (png[i + 1] << 16) | (png[i + 2] << 8) | png[i + 3];
@@ -142,6 +172,23 @@ TEST(ImageCodec, DecodesJpegInColorAndGray) {
     engine::Texture2D t;
     ASSERT_TRUE(t.LoadImage(TwoColorJpeg()));
     EXPECT_GT(t.GetPixel32(0, 0).r, 230);
+}
+
+TEST(ImageCodec, PngOfOtherLayoutsComesOutAsPlainRgba) {
+    struct Case {
+        const char* label;
+        Bytes png;
+        Bytes rgba;
+    };
+    const Case cases[] = {
+        // 16-bit channels without gamma information are sRGB, not linear light.
+        {"16-bit rgb", RawPng(16, 2, 1, {0x80, 0x00, 0x40, 0x00, 0xFF, 0xFF}), {128, 64, 255, 255}},
+        {"gray with alpha", RawPng(8, 4, 2, {10, 255, 200, 0}), {10, 10, 10, 255, 200, 200, 200, 0}},
+        {"rgb without alpha", RawPng(8, 2, 1, {1, 2, 3}), {1, 2, 3, 255}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeImage(c.png).rgba, c.rgba) << c.label;
+    }
 }
 
 TEST(ImageCodec, OversizeHeadersAreRefusedBeforeDecoding) {
