@@ -69,6 +69,7 @@ private:
 class SettingsStore {
 public:
     // Binds the store to `path`, loading what is there (see SettingsFile for damaged files).
+    // Unsaved changes of the store it replaces are dropped; callers Save() first if they matter.
     static void Open(const std::filesystem::path& path);
     // Binds the store to "settings.json" in the data folder.
     static void OpenDefault();
