@@ -1,6 +1,12 @@
 #include "app/data/checksum.hpp"
 
 #include <array>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <nmmintrin.h>
+#define PIXELART_CRC32C_X86 1
+#endif
 
 namespace app {
 
@@ -14,7 +20,7 @@ constexpr Tables MakeTables() {
     Tables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0x82F63B78u : c >> 1;
         t[0][i] = c;
     }
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -25,12 +31,7 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
-}  // namespace
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    const std::uint8_t* p = bytes.data();
-    std::size_t n = bytes.size();
+std::uint32_t SoftwareUpdate(std::uint32_t crc, const std::uint8_t* p, std::size_t n) {
     while (n >= 8) {
         // Assembled byte by byte so the result is the same on any host byte order.
         const std::uint32_t lo = crc ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
@@ -44,7 +45,45 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
         n -= 8;
     }
     while (n--) crc = (crc >> 8) ^ kTables[0][(crc ^ *p++) & 0xFF];
-    return crc ^ 0xFFFFFFFFu;
+    return crc;
+}
+
+#ifdef PIXELART_CRC32C_X86
+__attribute__((target("sse4.2"))) std::uint32_t HardwareUpdate(std::uint32_t crc, const std::uint8_t* p,
+                                                                std::size_t n) {
+    std::uint64_t c = crc;
+    while (n >= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);  // x86 is little-endian, as the CRC expects
+        c = _mm_crc32_u64(c, v);
+        p += 8;
+        n -= 8;
+    }
+    std::uint32_t c32 = static_cast<std::uint32_t>(c);
+    while (n--) c32 = _mm_crc32_u8(c32, *p++);
+    return c32;
+}
+
+bool HasHardwareCrc() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.2") != 0;
+    }();
+    return has;
+}
+#endif
+
+}  // namespace
+
+std::uint32_t Crc32cSoftware(std::span<const std::uint8_t> bytes) {
+    return SoftwareUpdate(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Crc32c(std::span<const std::uint8_t> bytes) {
+#ifdef PIXELART_CRC32C_X86
+    if (HasHardwareCrc()) return HardwareUpdate(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
+#endif
+    return Crc32cSoftware(bytes);
 }
 
 }  // namespace app

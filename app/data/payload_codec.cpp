@@ -62,7 +62,7 @@ public:
     }
 
     std::vector<std::uint8_t> Finish() {
-        Put(Crc32(std::span<const std::uint8_t>(out_.data(), at_)));
+        Put(Crc32c(std::span<const std::uint8_t>(out_.data(), at_)));
         return std::move(out_);
     }
 
@@ -116,17 +116,33 @@ std::size_t EncodedSize(const PixelPhotoHolderBytes& r) {
 
 bool IsFlag(std::uint8_t v) { return v <= 1; }
 
-// Branch-free so the compiler can vectorise the scan of every cell.
+// Scanned in fixed blocks without branches so the compiler vectorises the loops even at its
+// cheapest cost model; these scans visit every cell of every picture loaded.
+constexpr std::size_t kBlock = 64;
+
 bool CellsValid(const std::vector<std::int16_t>& fields, std::size_t paletteSize) {
-    const std::int32_t limit = static_cast<std::int32_t>(paletteSize);
-    bool bad = false;
-    for (std::int16_t v : fields) bad |= (v < -1) | (std::int32_t(v) >= limit);
-    return !bad;
+    // -1 .. paletteSize - 1 shifted by one is 0 .. paletteSize; anything below wraps above it.
+    const std::uint16_t limit = static_cast<std::uint16_t>(paletteSize);
+    const std::int16_t* v = fields.data();
+    const std::size_t n = fields.size();
+    std::uint16_t bad = 0;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) bad |= std::uint16_t(std::uint16_t(v[i + k] + 1) > limit);
+    }
+    for (; i < n; ++i) bad |= std::uint16_t(std::uint16_t(v[i] + 1) > limit);
+    return bad == 0;
 }
 
 bool FlagsValid(const std::vector<std::uint8_t>& flags) {
+    const std::uint8_t* v = flags.data();
+    const std::size_t n = flags.size();
     std::uint8_t acc = 0;
-    for (std::uint8_t v : flags) acc |= v;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) acc |= v[i + k];
+    }
+    for (; i < n; ++i) acc |= v[i];
     return acc <= 1;
 }
 
@@ -255,7 +271,7 @@ PixelPhotoHolderBytesMulti DecodePayload(std::span<const std::uint8_t> bytes) {
     const std::size_t bodySize = bytes.size() - kChecksumSize;
     Reader trailer(bytes.data() + bodySize, bytes.data() + bytes.size());
     const std::uint32_t stored = trailer.Get<std::uint32_t>(0);
-    if (stored != Crc32(bytes.first(bodySize))) Fail("checksum mismatch");
+    if (stored != Crc32c(bytes.first(bodySize))) Fail("checksum mismatch");
 
     Reader in(bytes.data() + sizeof kMagic, bytes.data() + bodySize);
     const auto version = in.Get<std::uint16_t>(0);

@@ -23,7 +23,7 @@ namespace app {
 //     palette length n                      u32, then n f32 of colorsR, n of G, n of B, n of A
 //     fields length                         u32, then that many i16
 //     isColored length                      u32, then that many u8 (0 or 1)
-//   checksum          u32, CRC-32 of every byte before it
+//   checksum          u32, CRC-32C of every byte before it
 //
 // Decoding accepts only what encoding can produce: both cell arrays hold width x height entries,
 // sides are 1..kMaxPictureSide, every cell number is -1 or a palette index.

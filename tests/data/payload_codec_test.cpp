@@ -16,10 +16,21 @@ namespace {
 using testing::FixChecksum;
 using testing::SamplePicture;
 
-TEST(Crc32, MatchesTheStandardCheckValue) {
+TEST(Crc32c, MatchesTheStandardCheckValueOnEveryPath) {
     const std::string text = "123456789";
-    EXPECT_EQ(Crc32({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}), 0xCBF43926u);
-    EXPECT_EQ(Crc32({}), 0u);
+    const std::span<const std::uint8_t> check(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(Crc32c(check), 0xE3069283u);
+    EXPECT_EQ(Crc32cSoftware(check), 0xE3069283u);
+    EXPECT_EQ(Crc32c({}), 0u);
+    // Every length and start offset around the eight-byte steps gives the same value both ways.
+    std::vector<std::uint8_t> bytes(64);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t start = 0; start < 8; ++start) {
+        for (std::size_t n = 0; start + n <= bytes.size(); ++n) {
+            const std::span<const std::uint8_t> part(bytes.data() + start, n);
+            EXPECT_EQ(Crc32c(part), Crc32cSoftware(part)) << start << " " << n;
+        }
+    }
 }
 
 TEST(PayloadCodec, RoundTripKeepsEverySlotAndField) {
@@ -76,7 +87,7 @@ TEST(PayloadCodec, LayoutIsLittleEndianWithTrailingCrc) {
     };
     ASSERT_EQ(bytes.size(), body.size() + 4);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 4), body);
-    const std::uint32_t crc = Crc32(body);
+    const std::uint32_t crc = Crc32c(body);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 4, bytes.end()),
               (std::vector<std::uint8_t>{std::uint8_t(crc), std::uint8_t(crc >> 8), std::uint8_t(crc >> 16),
                                          std::uint8_t(crc >> 24)}));

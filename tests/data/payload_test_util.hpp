@@ -31,7 +31,7 @@ inline PixelPhotoHolderBytes SamplePicture(std::int32_t id, std::int32_t w, std:
 // Rewrites the trailing checksum so a change reaches the structural checks behind it.
 inline void FixChecksum(std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 4) return;
-    const std::uint32_t crc = Crc32({bytes.data(), bytes.size() - 4});
+    const std::uint32_t crc = Crc32c({bytes.data(), bytes.size() - 4});
     for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 
