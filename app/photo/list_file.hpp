@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/data/pixel_art_photo_holder.hpp"
+#include "app/data/pixel_art_photo_holder_multi.hpp"
+
+namespace app {
+
+// The batch tool's list file: {"newHolder":[record,...]} without whitespace, each record with
+// the members id, colors, fields, isColored, width, height, isFinished, isFromDevice, isStarted
+// in that order. isColored is written empty; the coloring state starts all false.
+std::string WriteListFile(std::span<const PixelArtPhotoHolder> records);
+
+// Reads a list file. A missing member keeps the record's default; an empty isColored becomes
+// width x height false entries. Throws engine::StorageError for text that is not a list file or
+// a record that breaks the record rules (cell counts, palette numbers).
+PixelArtPhotoHolderMulti ReadListFile(std::string_view text);
+
+// Reads every list file in order and joins their records into one payload, the form the app
+// ships as a built-in list. Throws engine::StorageError naming the file at fault.
+std::vector<std::uint8_t> ListFilesToPayload(std::span<const std::filesystem::path> listFiles);
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/photo/list_file.hpp"
+#include "app/photo/mutual_controller.hpp"
+#include "app/photo/start_screen_controller.hpp"
+#include "engine/io/storage_error.hpp"
+#include "tests/photo/photo_test_util.hpp"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using testing::FilesIn;
+using testing::TempFolder;
+
+std::string ReadText(const std::filesystem::path& p) {
+    const auto bytes = engine::ReadFileBytes(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+PixelArtPhotoHolder TinyRecord() {
+    PixelArtPhotoHolder r;
+    r.width = 2;
+    r.height = 1;
+    r.colors = {{1.0f, 0.5f, 0.0f, 1.0f}, {4.0f / 3.0f, 0.0f, 0.25f, 1.0f}};
+    r.fields = {1, -1};
+    r.isColored = {0, 0};
+    return r;
+}
+
+TEST(ResultName, UsesTheFileUriNameGridAndDifficulty) {
+    struct Case { const char* path; int s, d; const char* name; };
+    const Case cases[] = {
+        {"/pics/cat.png", 3, 0, "cat.png_20x20_easy"},
+        {"/pics/my cat.png", 5, 1, "my%20cat.png_50x50_medium"},
+        {"/pics/100%.jpg", 8, 3, "100%25.jpg_150x150_very_hard"},
+        {"/pics/k\xC3\xA4se#1.png", 1, 2, "k%C3%A4se%231.png_10x10_hard"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StartScreenController::ResultName(c.path, c.s, c.d), c.name) << c.path;
+}
+
+TEST(MutualController, CleansTheDestinationAndChecksFileNames) {
+    EXPECT_EQ(MutualController::CleanDestination("file:///home/me/my%20pictures/converted"),
+              "/home/me/my pictures/converted");
+    for (const char* bad : {"", ".", "..", "a/b", "../up", "a\\b", "x\ny"})
+        EXPECT_FALSE(MutualController::IsPlainFileName(bad)) << bad;
+    for (const char* good : {"Animals", "my list", "a..b", "cat.png_20x20_easy"})
+        EXPECT_TRUE(MutualController::IsPlainFileName(good)) << good;
+}
+
+TEST(MutualController, GrayScaleDarkensOpaquePixelsAndLeavesTheOthersClear) {
+    engine::Texture2D src(2, 1);
+    src.SetPixel32(0, 0, {255, 255, 0, 255});
+    src.SetPixel32(1, 0, {255, 255, 255, 254});
+    const engine::Texture2D gray = MutualController::ConvertToGrayScale(src);
+    EXPECT_EQ(gray.GetPixel32(0, 0), (Color::Bytes{159, 159, 159, 255}));  // 2 / 3.2 = 0.625
+    EXPECT_EQ(gray.GetPixel32(1, 0), (Color::Bytes{0, 0, 0, 0}));
+}
+
+TEST(ListFile, WritesMembersInOrderWithoutWhitespace) {
+    const PixelArtPhotoHolder r = TinyRecord();
+    EXPECT_EQ(WriteListFile({&r, 1}),
+              "{\"newHolder\":[{\"id\":0,\"colors\":[{\"r\":1,\"g\":0.5,\"b\":0,\"a\":1},"
+              "{\"r\":1.3333334,\"g\":0,\"b\":0.25,\"a\":1}],\"fields\":[1,-1],\"isColored\":[],"
+              "\"width\":2,\"height\":1,\"isFinished\":false,\"isFromDevice\":false,\"isStarted\":false}]}");
+    EXPECT_EQ(WriteListFile({}), "{\"newHolder\":[]}");
+}
+
+TEST(ListFile, ReadsBackKeepingDefaultsForMissingMembers) {
+    const PixelArtPhotoHolder r = TinyRecord();
+    const PixelArtPhotoHolderMulti back = ReadListFile(WriteListFile({&r, 1}));
+    ASSERT_EQ(back.newHolder.size(), 1u);
+    EXPECT_EQ(back.newHolder[0]->colors, r.colors);
+    EXPECT_EQ(back.newHolder[0]->fields, r.fields);
+    EXPECT_EQ(back.newHolder[0]->isColored, std::vector<std::uint8_t>(2, 0));
+
+    const auto sparse = ReadListFile(R"({"newHolder":[{"width":1,"height":2,"fields":[0,-1],"colors":[{"r":0.5}]}]})");
+    const PixelArtPhotoHolder& s = *sparse.newHolder[0];
+    EXPECT_EQ(s.id, 0);
+    EXPECT_EQ(s.colors[0], Color(0.5f, 0, 0, 1));
+    EXPECT_EQ(s.isColored, std::vector<std::uint8_t>(2, 0));
+    EXPECT_FALSE(s.isFinished || s.isFromDevice || s.isStarted);
+    EXPECT_TRUE(ReadListFile("{}").newHolder.empty());
+}
+
+TEST(ListFile, RefusesFilesThatBreakTheRecordRules) {
+    const char* bad[] = {
+        "not json",
+        "[]",
+        R"({"newHolder":{}})",
+        R"({"newHolder":[{"width":2,"height":1,"fields":[0]}]})",                     // too few cells
+        R"({"newHolder":[{"width":1,"height":1,"fields":[1],"colors":[{}]}]})",      // outside the palette
+        R"({"newHolder":[{"width":1,"height":1,"fields":[-2],"colors":[{}]}]})",
+        R"({"newHolder":[{"width":1,"height":1,"fields":[0],"colors":[{}],"isColored":[true,false]}]})",
+        R"({"newHolder":[{"width":"wide","height":1,"fields":[0],"colors":[{}]}]})",
+    };
+    for (const char* text : bad) EXPECT_THROW(ReadListFile(text), engine::StorageError) << text;
+}
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) {
+            engine::Texture2D preview(2, 1);
+            preview.SetPixel32(0, 0, {255, 128, 0, 255});
+            PixelArtPhotoHolder r = TinyRecord();
+            r.fields = {static_cast<std::int16_t>(i % 2), -1};
+            results.AddResult("pic" + std::to_string(i) + ".png_20x20_easy", preview, r);
+        }
+        results.destination = "file://" + (folder.path() / "out%20dir" / "nested").string();
+        results.jSonName = "Animals";
+    }
+    TempFolder folder;
+    MutualController results;
+};
+
+TEST_F(Export, WritesKeptPreviewsAndTheListIntoANewFolder) {
+    results.imagesToConvert = {true, false, true};
+    const ExportReport report = results.CreateJSON();
+    const auto out = folder.path() / "out dir" / "nested";
+    EXPECT_EQ(report.folder, out);
+    EXPECT_TRUE(report.warnings.empty());
+    EXPECT_EQ(FilesIn(out), (std::vector<std::filesystem::path>{"Animals.json", "pic0.png_20x20_easy.png",
+                                                                 "pic2.png_20x20_easy.png"}));
+    const auto list = ReadListFile(ReadText(out / "Animals.json"));
+    ASSERT_EQ(list.newHolder.size(), 2u);
+    EXPECT_EQ(list.newHolder[0]->fields[0], 0);  // result 0, then result 2
+    EXPECT_EQ(list.newHolder[1]->fields[0], 0);
+
+    engine::Texture2D png;
+    ASSERT_TRUE(png.LoadImage(engine::ReadFileBytes(out / "pic0.png_20x20_easy.png")));
+    EXPECT_EQ(png.GetPixel32(0, 0), (Color::Bytes{255, 128, 0, 255}));
+}
+
+TEST_F(Export, ReplacesEarlierFilesAndWritesAnEmptyListWhenNothingIsKept) {
+    results.imagesToConvert = {true, true, true};
+    results.CreateJSON();
+    results.imagesToConvert = {false, true};  // one flag short: noted, the missing one counts as off
+    const ExportReport second = results.CreateJSON();
+    EXPECT_EQ(second.warnings.size(), 1u);
+    EXPECT_EQ(ReadListFile(ReadText(second.listFile)).newHolder.size(), 1u);
+
+    results.imagesToConvert = {false, false, false};
+    const ExportReport none = results.CreateJSON();
+    EXPECT_TRUE(none.pictureFiles.empty());
+    EXPECT_EQ(ReadText(none.listFile), "{\"newHolder\":[]}");
+}
+
+TEST_F(Export, RefusesAListNameThatIsNotAPlainFileName) {
+    results.imagesToConvert = {true, true, true};
+    for (const char* name : {"../Animals", "sub/Animals", "..", ""}) {
+        results.jSonName = name;
+        EXPECT_THROW(results.CreateJSON(), engine::StorageError) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out dir"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Animals.json"));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/atomic_file.hpp"
+#include "engine/render/texture2d.hpp"
+
+namespace app::testing {
+
+// A fresh folder per test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("pixelart-photo-" + std::string(info ? info->name() : "x") + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A small opaque PNG of two colour halves, written to `file`.
+inline void WriteTestPng(const std::filesystem::path& file, int w = 40, int h = 40) {
+    engine::Texture2D t(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t.SetPixel32(x, y, x < w / 2 ? engine::Color::Bytes{200, 30, 30, 255} : engine::Color::Bytes{30, 30, 200, 255});
+    engine::WriteFileAtomic(file, t.EncodeToPNG());
+}
+
+inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    if (!std::filesystem::exists(folder)) return out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace app::testing
