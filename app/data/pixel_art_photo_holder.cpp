@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/texture2d.hpp"
+
 namespace app {
 
 namespace {
@@ -93,6 +95,10 @@ void PixelArtPhotoHolder::InitializeFromPixels(int imageWidth, int imageHeight,
     for (std::size_t i = 0; i < cells; ++i) {
         if (entry[i] >= 0) fields[i] = firstMatch[static_cast<std::size_t>(entry[i])];
     }
+}
+
+void PixelArtPhotoHolder::Initialize(const engine::Texture2D& image, int newId) {
+    InitializeFromPixels(image.width(), image.height(), [&](int x, int y) { return image.GetPixel(x, y); }, newId);
 }
 
 }  // namespace app

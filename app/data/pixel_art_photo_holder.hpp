@@ -7,6 +7,10 @@
 
 #include "engine/render/color.hpp"
 
+namespace engine {
+class Texture2D;
+}
+
 namespace app {
 
 // One picture: grid size, palette and, per cell, its palette number and whether it is colored.
@@ -28,10 +32,14 @@ struct PixelArtPhotoHolder {
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y);
     }
 
-    // Fills the record from an image in which every pixel is one cell. pixelAt(x, y) gives the
+    // Fills the record from an image in which every pixel is one cell (the camera capture's
+    // result): size, palette, cells and id; isStarted and isFinished become false, isColored all
+    // false. isFromDevice is left for the caller.
+    void Initialize(const engine::Texture2D& image, int newId);
+
+    // The same from any pixel source. pixelAt(x, y) gives the
     // pixel with y = 0 the bottom row. A pixel is opaque when its alpha is 1 or more; the others
     // become empty cells. The palette lists the opaque colors by first appearance in cell order.
-    // isFromDevice is left for the caller.
     void InitializeFromPixels(int imageWidth, int imageHeight,
                               const std::function<engine::Color(int x, int y)>& pixelAt, int newId);
 };

@@ -1,5 +1,7 @@
 #include "app/data/pixel_art_photo_holder.hpp"
 
+#include "engine/render/texture2d.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -82,6 +84,18 @@ TEST(PixelArtPhotoHolderInitialize, CellIndexIsColumnMajor) {
     img.columns[PixelArtPhotoHolder::CellIndex(2, 1, 2)] = kRed;
     const PixelArtPhotoHolder h = Build(img);
     EXPECT_EQ(h.fields, (std::vector<std::int16_t>{-1, -1, -1, -1, -1, 0}));
+}
+
+TEST(PixelArtPhotoHolderInitialize, ReadsATextureBottomRowFirst) {
+    engine::Texture2D image(2, 2);
+    image.SetPixel(0, 0, kGreen);  // lower left
+    image.SetPixel(0, 1, kRed);
+    image.SetPixel(1, 1, kGreen);  // (1, 0) stays transparent
+    PixelArtPhotoHolder h;
+    h.Initialize(image, 45);
+    EXPECT_EQ(h.id, 45);
+    EXPECT_EQ(h.colors, (std::vector<Color>{kGreen, kRed}));
+    EXPECT_EQ(h.fields, (std::vector<std::int16_t>{0, 1, -1, 0}));
 }
 
 TEST(PixelArtPhotoHolderInitialize, RefusesMorePaletteEntriesThanCellNumbersCanHold) {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "app/data/pixel_art_photo_holder_multi.hpp"
+#include "app/data/pixel_photo_holder_bytes.hpp"
+
+namespace app {
+
+// Reads, writes and probes picture payloads. A list is known by its list name: its built-in copy
+// is the resource "Pictures/<name>.bytes", its saved copy the file "<name>.dat" in the data
+// folder, written whole. Storage failures are engine::StorageError and reach the caller.
+//
+// One instance lives for the whole app and registers itself in `utils`.
+class Utils {
+public:
+    static Utils* utils;
+
+    static constexpr const char* PICTURE_RESOURCE_FOLDER = "Pictures";
+    static constexpr const char* CUSTOM_PHOTOS_LIST = "customPhotosHolder";
+    static constexpr const char* BONUS_CONTENT_LIST = "BonusContent";
+
+    Utils();
+    ~Utils();
+    Utils(const Utils&) = delete;
+    Utils& operator=(const Utils&) = delete;
+
+    // Nothing when the list has no built-in resource; throws when the resource is damaged.
+    std::optional<PixelArtPhotoHolderMulti> GetDataFromResourcesBYTES(std::string_view name) const;
+    // Throws when the file is missing, empty or damaged. Empty slots stay empty.
+    PixelArtPhotoHolderMulti GetDataFromSavedBYTES(std::string_view name) const;
+    // Replaces the saved file of the name with the whole list.
+    void SaveDataToBYTES(std::string_view name, const PixelArtPhotoHolderMulti& list) const;
+    bool CheckIfBYTESExists(std::string_view name) const;
+
+    // No input gives no result; damaged input throws.
+    std::optional<PixelPhotoHolderBytesMulti> FromByteArray(std::span<const std::uint8_t> bytes) const;
+    std::vector<std::uint8_t> ToByteArray(const PixelArtPhotoHolderMulti& list) const;
+
+    // The copy of a list the app works with: the saved one when it exists, else the built-in
+    // one. A saved file that cannot be read is moved aside (kept for support, never deleted) and
+    // logged, and the built-in copy is used, so the next save writes a good file again. Nothing
+    // when neither copy can be had (the user's own list has no built-in copy).
+    std::optional<PixelArtPhotoHolderMulti> LoadSavedOrBuiltIn(std::string_view name) const;
+
+    // "<data folder>/<name>.dat". A list name is one plain file name: empty names and names with
+    // a path separator, "..", or NUL are refused with engine::StorageError, so no name can
+    // write outside the data folder.
+    static std::filesystem::path SavedFilePath(std::string_view name);
+};
+
+}  // namespace app

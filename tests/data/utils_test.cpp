@@ -1,0 +1,188 @@
+#include "app/data/utils.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/data/payload_codec.hpp"
+#include "engine/io/data_folder.hpp"
+#include "engine/io/resources.hpp"
+#include "engine/io/storage_error.hpp"
+#include "tests/data/payload_test_util.hpp"
+#include "tests/engine/io_temp_dir.hpp"
+
+namespace app {
+namespace {
+
+std::shared_ptr<PixelArtPhotoHolder> Picture(int id) {
+    return std::make_shared<PixelArtPhotoHolder>(FromStorageForm(testing::SamplePicture(id, 3, 2)));
+}
+
+std::string AsText(const std::vector<std::uint8_t>& b) { return {b.begin(), b.end()}; }
+
+class UtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::DataFolder::Set(data.path());
+        engine::Resources::SetRoot(resources.path());
+    }
+    void TearDown() override {
+        engine::DataFolder::Reset();
+        engine::Resources::ResetRoot();
+    }
+
+    void ShipBuiltIn(const std::string& name, const PixelArtPhotoHolderMulti& list) {
+        resources.Write("Pictures/" + name + ".bytes", AsText(utils.ToByteArray(list)));
+    }
+
+    engine_test::TempDir data;
+    engine_test::TempDir resources;
+    Utils utils;
+};
+
+TEST_F(UtilsTest, RegistersItselfWhileAlive) {
+    EXPECT_EQ(Utils::utils, &utils);
+    {
+        Utils other;
+        EXPECT_EQ(Utils::utils, &other);
+    }
+    EXPECT_EQ(Utils::utils, nullptr);
+}
+
+TEST_F(UtilsTest, FirstSaveCreatesTheFileAndLaterLoadsPreferIt) {
+    PixelArtPhotoHolderMulti builtIn;
+    builtIn.Initialize({Picture(0), Picture(1)});
+    ShipBuiltIn("Animals", builtIn);
+
+    EXPECT_FALSE(utils.CheckIfBYTESExists("Animals"));
+    std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Animals");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->newHolder.size(), 2u);
+    list->newHolder[1]->isColored[0] = 1;
+
+    utils.SaveDataToBYTES("Animals", *list);
+    EXPECT_TRUE(utils.CheckIfBYTESExists("Animals"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "Animals.dat"));
+
+    // The built-in copy is no longer read once a saved one exists.
+    std::filesystem::remove(resources / "Pictures/Animals.bytes");
+    list = utils.LoadSavedOrBuiltIn("Animals");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->newHolder[1]->isColored[0], 1);
+}
+
+TEST_F(UtilsTest, SavedListKeepsEmptySlotsAndEmptyPalettes) {
+    auto noPalette = std::make_shared<PixelArtPhotoHolder>();
+    noPalette->width = 2;
+    noPalette->height = 2;
+    noPalette->fields.assign(4, -1);
+    noPalette->isColored.assign(4, 0);
+    PixelArtPhotoHolderMulti list;
+    list.Initialize({Picture(0), Picture(1), nullptr, Picture(3), noPalette});
+    utils.SaveDataToBYTES(Utils::CUSTOM_PHOTOS_LIST, list);
+
+    const PixelArtPhotoHolderMulti back = utils.GetDataFromSavedBYTES(Utils::CUSTOM_PHOTOS_LIST);
+    ASSERT_EQ(back.newHolder.size(), 5u);
+    EXPECT_EQ(back.newHolder[2], nullptr);
+    ASSERT_NE(back.newHolder[3], nullptr);
+    EXPECT_EQ(back.newHolder[3]->id, 3);
+    EXPECT_EQ(back.newHolder[3]->fields, list.newHolder[3]->fields);
+    ASSERT_NE(back.newHolder[4], nullptr);
+    EXPECT_TRUE(back.newHolder[4]->colors.empty());
+    const PixelPhotoHolderBytes form = ToStorageForm(*back.newHolder[4]);
+    EXPECT_TRUE(form.colorsR.empty() && form.colorsG.empty() && form.colorsB.empty() && form.colorsA.empty());
+}
+
+TEST_F(UtilsTest, DamagedSavedFileIsSetAsideAndTheBuiltInListServes) {
+    PixelArtPhotoHolderMulti builtIn;
+    builtIn.Initialize({Picture(7)});
+    ShipBuiltIn("Food", builtIn);
+    PixelArtPhotoHolderMulti saved;
+    saved.Initialize({Picture(8), Picture(9)});
+    const std::string good = AsText(utils.ToByteArray(saved));
+
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"empty file", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not a payload", "{\"newHolder\":[]}"},
+    };
+    for (const auto& [what, bytes] : damages) {
+        SCOPED_TRACE(what);
+        for (const auto& e : std::filesystem::directory_iterator(data.path())) std::filesystem::remove(e.path());
+        data.Write("Food.dat", bytes);
+
+        EXPECT_THROW(utils.GetDataFromSavedBYTES("Food"), engine::StorageError);
+        ::testing::internal::CaptureStderr();
+        std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Food");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->newHolder.size(), 1u);
+        EXPECT_EQ(list->newHolder[0]->id, 7);
+        EXPECT_NE(log.find("\"Food\""), std::string::npos) << log;
+        EXPECT_EQ(data.Entries(), (std::set<std::string>{"Food.dat.damaged-1"}));
+        EXPECT_EQ(data.Read("Food.dat.damaged-1"), bytes);
+
+        // The next save writes a good file, and it is what loads from then on.
+        utils.SaveDataToBYTES("Food", saved);
+        list = utils.LoadSavedOrBuiltIn("Food");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->newHolder.size(), 2u);
+    }
+}
+
+TEST_F(UtilsTest, MissingOrDamagedBuiltInGivesNoList) {
+    EXPECT_EQ(utils.GetDataFromResourcesBYTES("Mandala"), std::nullopt);
+    EXPECT_EQ(utils.LoadSavedOrBuiltIn("Mandala"), std::nullopt);
+    EXPECT_EQ(utils.LoadSavedOrBuiltIn(Utils::CUSTOM_PHOTOS_LIST), std::nullopt);
+    EXPECT_THROW(utils.GetDataFromSavedBYTES("Mandala"), engine::StorageError);
+
+    resources.Write("Pictures/Mandala.bytes", "broken");
+    EXPECT_THROW(utils.GetDataFromResourcesBYTES("Mandala"), engine::StorageError);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(utils.LoadSavedOrBuiltIn("Mandala"), std::nullopt);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Mandala"), std::string::npos);
+}
+
+TEST_F(UtilsTest, BuiltInIsFoundByTheLastPartOfTheName) {
+    PixelArtPhotoHolderMulti builtIn;
+    builtIn.Initialize({Picture(4)});
+    ShipBuiltIn("Transport", builtIn);
+    std::optional<PixelArtPhotoHolderMulti> list = utils.GetDataFromResourcesBYTES("Lists/Transport");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->newHolder[0]->id, 4);
+}
+
+TEST_F(UtilsTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
+    PixelArtPhotoHolderMulti list;
+    list.Initialize({Picture(0)});
+    for (const std::string& name : std::vector<std::string>{"", ".", "..", "../escape", "a/b", "a\\b", std::string("a\0b", 3)}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(utils.SaveDataToBYTES(name, list), engine::StorageError);
+        EXPECT_THROW(utils.GetDataFromSavedBYTES(name), engine::StorageError);
+        EXPECT_FALSE(utils.CheckIfBYTESExists(name));
+    }
+    EXPECT_TRUE(data.Entries().empty());
+    EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "escape.dat"));
+}
+
+TEST_F(UtilsTest, FailedSaveReportsAndKeepsTheRecordInMemory) {
+    std::filesystem::create_directories(data / "Anime.dat");  // a folder where the file should go
+    PixelArtPhotoHolderMulti list;
+    list.Initialize({Picture(0)});
+    list.newHolder[0]->isColored[1] = 1;
+    EXPECT_THROW(utils.SaveDataToBYTES("Anime", list), engine::StorageError);
+    EXPECT_EQ(list.newHolder[0]->isColored[1], 1);
+}
+
+TEST_F(UtilsTest, NoInputGivesNoResult) {
+    EXPECT_EQ(utils.FromByteArray({}), std::nullopt);
+    PixelArtPhotoHolderMulti none;
+    const std::optional<PixelPhotoHolderBytesMulti> decoded = utils.FromByteArray(utils.ToByteArray(none));
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(decoded->newHolder.empty());
+}
+
+}  // namespace
+}  // namespace app
