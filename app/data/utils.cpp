@@ -41,8 +41,7 @@ std::optional<PixelArtPhotoHolderMulti> Utils::GetDataFromResourcesBYTES(std::st
     const std::size_t slash = name.find_last_of('/');
     const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
     if (base.empty()) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes =
-        engine::Resources::LoadBytes(std::string(PICTURE_RESOURCE_FOLDER) + "/" + std::string(base));
+    std::optional<std::vector<std::uint8_t>> bytes = engine::Resources::LoadBytes(base);
     if (!bytes) return std::nullopt;
     try {
         std::optional<PixelPhotoHolderBytesMulti> form = FromByteArray(*bytes);

@@ -13,15 +13,14 @@
 namespace app {
 
 // Reads, writes and probes picture payloads. A list is known by its list name: its built-in copy
-// is the resource "Pictures/<name>.bytes", its saved copy the file "<name>.dat" in the data
-// folder, written whole. Storage failures are engine::StorageError and reach the caller.
+// is the resource "<name>.bytes" at the top of the resource folder, its saved copy the file
+// "<name>.dat" in the data folder, written whole. Storage failures are engine::StorageError and reach the caller.
 //
 // One instance lives for the whole app and registers itself in `utils`.
 class Utils {
 public:
     static Utils* utils;
 
-    static constexpr const char* PICTURE_RESOURCE_FOLDER = "Pictures";
     static constexpr const char* CUSTOM_PHOTOS_LIST = "customPhotosHolder";
     static constexpr const char* BONUS_CONTENT_LIST = "BonusContent";
 

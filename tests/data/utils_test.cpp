@@ -33,7 +33,7 @@ protected:
     }
 
     void ShipBuiltIn(const std::string& name, const PixelArtPhotoHolderMulti& list) {
-        resources.Write("Pictures/" + name + ".bytes", AsText(utils.ToByteArray(list)));
+        resources.Write(name + ".bytes", AsText(utils.ToByteArray(list)));
     }
 
     engine_test::TempDir data;
@@ -66,7 +66,7 @@ TEST_F(UtilsTest, FirstSaveCreatesTheFileAndLaterLoadsPreferIt) {
     EXPECT_TRUE(std::filesystem::is_regular_file(data / "Animals.dat"));
 
     // The built-in copy is no longer read once a saved one exists.
-    std::filesystem::remove(resources / "Pictures/Animals.bytes");
+    std::filesystem::remove(resources / "Animals.bytes");
     list = utils.LoadSavedOrBuiltIn("Animals");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->newHolder[1]->isColored[0], 1);
@@ -138,7 +138,7 @@ TEST_F(UtilsTest, MissingOrDamagedBuiltInGivesNoList) {
     EXPECT_EQ(utils.LoadSavedOrBuiltIn(Utils::CUSTOM_PHOTOS_LIST), std::nullopt);
     EXPECT_THROW(utils.GetDataFromSavedBYTES("Mandala"), engine::StorageError);
 
-    resources.Write("Pictures/Mandala.bytes", "broken");
+    resources.Write("Mandala.bytes", "broken");
     EXPECT_THROW(utils.GetDataFromResourcesBYTES("Mandala"), engine::StorageError);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(utils.LoadSavedOrBuiltIn("Mandala"), std::nullopt);
@@ -182,6 +182,24 @@ TEST_F(UtilsTest, NoInputGivesNoResult) {
     const std::optional<PixelPhotoHolderBytesMulti> decoded = utils.FromByteArray(utils.ToByteArray(none));
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(decoded->newHolder.empty());
+}
+
+// Every list the app ships must load; a payload change that left them unreadable would empty
+// the gallery.
+TEST(ShippedLists, EveryBuiltInListDecodes) {
+    engine::Resources::SetRoot(PIXELART_SOURCE_DIR "/resources");
+    Utils utils;
+    int lists = 0;
+    for (const auto& e : std::filesystem::directory_iterator(PIXELART_SOURCE_DIR "/resources")) {
+        if (e.path().extension() != ".bytes") continue;
+        SCOPED_TRACE(e.path().string());
+        ++lists;
+        const std::optional<PixelArtPhotoHolderMulti> list = utils.GetDataFromResourcesBYTES(e.path().stem().string());
+        ASSERT_TRUE(list);
+        EXPECT_FALSE(list->newHolder.empty());
+    }
+    EXPECT_GT(lists, 0);
+    engine::Resources::ResetRoot();
 }
 
 }  // namespace
