@@ -1,0 +1,64 @@
+#include "app/data/payload_dump.hpp"
+
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/data/payload_codec.hpp"
+#include "engine/io/atomic_file.hpp"
+#include "engine/io/storage_error.hpp"
+
+namespace app {
+
+namespace {
+
+// Ordered members, and float as the number type so 0.1f prints as 0.1, not 0.100000001490116.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+Json PictureJson(const PixelPhotoHolderBytes& r) {
+    Json colors = Json::array();
+    for (std::size_t i = 0; i < r.colorsR.size(); ++i) {
+        colors.push_back({{"r", r.colorsR[i]}, {"g", r.colorsG[i]}, {"b", r.colorsB[i]}, {"a", r.colorsA[i]}});
+    }
+    Json colored = Json::array();
+    for (std::uint8_t c : r.isColored) colored.push_back(c != 0);
+    Json out = Json::object();
+    out["id"] = r.id;
+    out["colors"] = std::move(colors);
+    out["fields"] = r.fields;
+    out["isColored"] = std::move(colored);
+    out["width"] = r.width;
+    out["height"] = r.height;
+    out["isFinished"] = r.isFinished;
+    out["isFromDevice"] = r.isFromDevice;
+    out["isStarted"] = r.isStarted;
+    return out;
+}
+
+}  // namespace
+
+std::string PayloadToJson(std::span<const std::uint8_t> payload, int indent) {
+    const PixelPhotoHolderBytesMulti list = DecodePayload(payload);
+    Json slots = Json::array();
+    for (const auto& slot : list.newHolder) slots.push_back(slot ? PictureJson(*slot) : Json(nullptr));
+    Json doc = Json::object();
+    doc["newHolder"] = std::move(slots);
+    return doc.dump(indent);
+}
+
+int DumpPayloadFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err, int indent) {
+    try {
+        const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(file);
+        if (bytes.empty()) throw engine::StorageError("empty file");
+        out << PayloadToJson(bytes, indent) << '\n';
+        return 0;
+    } catch (const engine::StorageError& e) {
+        err << file.string() << ": " << e.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace app

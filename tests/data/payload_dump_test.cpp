@@ -1,0 +1,63 @@
+#include "app/data/payload_dump.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/data/payload_codec.hpp"
+#include "tests/engine/io_temp_dir.hpp"
+
+namespace app {
+namespace {
+
+std::vector<std::uint8_t> SmallPayload() {
+    PixelPhotoHolderBytes r;
+    r.id = 45;
+    r.width = 1;
+    r.height = 2;
+    r.colorsR = {0.1f};
+    r.colorsG = {1.0f};
+    r.colorsB = {0.0f};
+    r.colorsA = {1.0f};
+    r.fields = {0, -1};
+    r.isColored = {1, 0};
+    r.isStarted = true;
+    r.isFromDevice = true;
+    return EncodePayload({{r, std::nullopt}});
+}
+
+TEST(PayloadDump, PrintsEveryValueInListFileOrderWithEmptySlotsAsNull) {
+    EXPECT_EQ(PayloadToJson(SmallPayload()),
+              R"({"newHolder":[{"id":45,"colors":[{"r":0.1,"g":1.0,"b":0.0,"a":1.0}],"fields":[0,-1],)"
+              R"("isColored":[true,false],"width":1,"height":2,"isFinished":false,"isFromDevice":true,)"
+              R"("isStarted":true},null]})");
+}
+
+TEST(PayloadDump, FileEntryReportsDamageAndMissingFilesAsOneLine) {
+    engine_test::TempDir dir;
+    const std::vector<std::uint8_t> good = SmallPayload();
+    dir.Write("good.dat", std::string(good.begin(), good.end()));
+    dir.Write("cut.dat", std::string(good.begin(), good.begin() + 20));
+    dir.Write("empty.dat", "");
+
+    struct Case {
+        std::string file;
+        int code;
+        std::string outHas;
+        std::string errHas;
+    };
+    for (const Case& c : std::vector<Case>{{"good.dat", 0, "\"id\":45", ""},
+                                           {"cut.dat", 1, "", "cut.dat: damaged picture payload"},
+                                           {"empty.dat", 1, "", "empty.dat: empty file"},
+                                           {"missing.dat", 1, "", "missing.dat"}}) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream out, err;
+        EXPECT_EQ(DumpPayloadFile(dir / c.file, out, err), c.code);
+        EXPECT_NE(out.str().find(c.outHas), std::string::npos);
+        EXPECT_NE(err.str().find(c.errHas), std::string::npos) << err.str();
+        if (c.code != 0) EXPECT_TRUE(out.str().empty());
+    }
+}
+
+}  // namespace
+}  // namespace app
