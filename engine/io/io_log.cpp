@@ -1,12 +1,9 @@
 #include "engine/io/io_log.hpp"
 
-#include <cstdio>
+#include "engine/core/log.hpp"
 
 namespace engine::io_detail {
 
-void LogWarning(std::string_view message) {
-    std::fprintf(stderr, "[warning] %.*s\n", static_cast<int>(message.size()), message.data());
-    std::fflush(stderr);
-}
+void LogWarning(std::string_view message) { Log::Warn(message); }
 
 }  // namespace engine::io_detail

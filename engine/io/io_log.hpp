@@ -4,8 +4,8 @@
 
 namespace engine::io_detail {
 
-// Warnings from the storage and resource code. Kept in one place so the sink can change
-// without touching the callers.
+// Older entry point for storage warnings; forwards to engine::Log::Warn. New code calls
+// engine::Log directly.
 void LogWarning(std::string_view message);
 
 }  // namespace engine::io_detail

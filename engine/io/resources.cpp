@@ -4,10 +4,10 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "engine/core/log.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
-#include "engine/io/io_log.hpp"
 #include "engine/io/storage_error.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -47,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> ReadQuietly(const fs::path& path) {
     try {
         return ReadFileBytes(path);
     } catch (const StorageError& e) {
-        io_detail::LogWarning(std::string("resource: ") + e.what());
+        Log::Warn(std::string("resource: ") + e.what());
         return std::nullopt;
     }
 }
@@ -94,7 +94,7 @@ bool Resources::IsValidName(std::string_view name) {
 
 std::optional<fs::path> Resources::Find(std::string_view name, std::span<const std::string_view> extensions) {
     if (!IsValidName(name)) {
-        io_detail::LogWarning("resource: refused the name \"" + std::string(name) + "\"");
+        Log::Warn("resource: refused the name \"" + std::string(name) + "\"");
         return std::nullopt;
     }
     const fs::path base = Root() / fs::path(name);
@@ -132,7 +132,7 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view name) {
     auto texture = std::make_shared<Texture2D>();
     std::string error;
     if (!texture->LoadImage(*bytes, &error)) {
-        io_detail::LogWarning("resource " + path->string() + ": " + error);
+        Log::Warn("resource " + path->string() + ": " + error);
         return nullptr;
     }
     texture->name = fs::path(name).filename().string();
@@ -146,7 +146,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
     if (!bytes) return nullptr;
     std::string error;
     auto clip = AudioClip::FromBytes(fs::path(name).filename().string(), std::move(*bytes), &error);
-    if (!clip) io_detail::LogWarning("resource " + path->string() + ": " + error);
+    if (!clip) Log::Warn("resource " + path->string() + ": " + error);
     return clip;
 }
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
-#include "engine/io/io_log.hpp"
 #include "engine/io/storage_error.hpp"
 #include "engine/io/utf8.hpp"
 
@@ -74,7 +74,7 @@ void SettingsFile::Load() {
         loadProblem_ = "settings file " + path_.string() + " is damaged (" + why + "); moved it to " +
                        aside.string() + " and starting with default settings";
     }
-    io_detail::LogWarning(loadProblem_);
+    Log::Warn(loadProblem_);
 }
 
 template <class T>
@@ -118,7 +118,7 @@ void SettingsFile::SetInt(std::string_view key, int value) { Put(key, value); }
 void SettingsFile::SetFloat(std::string_view key, float value) {
     // JSON has no NaN or infinity; storing one would make the whole file unreadable later.
     if (!std::isfinite(value)) {
-        io_detail::LogWarning("settings: refused a non-finite value for \"" + ToValidUtf8(key) + "\"");
+        Log::Warn("settings: refused a non-finite value for \"" + ToValidUtf8(key) + "\"");
         return;
     }
     Put(key, value);

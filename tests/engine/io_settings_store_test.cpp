@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.hpp"
 #include "engine/io/storage_error.hpp"
 #include "tests/engine/io_temp_dir.hpp"
 
@@ -146,6 +147,7 @@ TEST_P(DamagedSettings, IsSetAsideAndTheStoreStartsWithDefaults) {
     const auto path = dir / "settings.json";
     dir.Write("settings.json", GetParam().content);
 
+    engine::ScopedLogCapture log;
     SettingsFile s(path);
     EXPECT_EQ(s.GetInt("SETTINGS_SOUND_ENABLED", 1), 1);
     EXPECT_FALSE(s.HasKey("a"));
@@ -153,6 +155,9 @@ TEST_P(DamagedSettings, IsSetAsideAndTheStoreStartsWithDefaults) {
     EXPECT_EQ(dir.Read("settings.json.damaged-1"), GetParam().content) << "the damaged file is kept as it was";
     EXPECT_NE(s.loadProblem().find(path.string()), std::string::npos) << s.loadProblem();
     EXPECT_NE(s.loadProblem().find(aside.string()), std::string::npos) << s.loadProblem();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Warn);
+    EXPECT_EQ(log.lines()[0].text, s.loadProblem());
 
     // The app goes on and its next save makes a good file again.
     s.SetInt("a", 3);
