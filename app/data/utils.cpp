@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/data/payload_codec.hpp"
+#include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
-#include "engine/io/io_log.hpp"
 #include "engine/io/resources.hpp"
 #include "engine/io/storage_error.hpp"
 
@@ -92,17 +92,14 @@ std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_vi
         } catch (const engine::StorageError& e) {
             const fs::path path = SavedFilePath(name);
             const fs::path aside = engine::SetFileAside(path);
-            engine::io_detail::LogWarning(
-                "saved list " + Quoted(name) + " cannot be read (" + e.what() + "); " +
-                (aside.empty() ? std::string("it could not be moved aside")
-                               : "moved to " + aside.string()) +
-                "; using the built-in list");
+            engine::Log::Warn("saved list {} cannot be read ({}); {}; using the built-in list", Quoted(name), e.what(),
+                              aside.empty() ? std::string("it could not be moved aside") : "moved to " + aside.string());
         }
     }
     try {
         return GetDataFromResourcesBYTES(name);
     } catch (const engine::StorageError& e) {
-        engine::io_detail::LogWarning(std::string(e.what()) + "; the list stays empty");
+        engine::Log::Warn("{}; the list stays empty", e.what());
         return std::nullopt;
     }
 }

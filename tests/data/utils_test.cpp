@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/data/payload_codec.hpp"
+#include "engine/core/log.hpp"
 #include "engine/io/data_folder.hpp"
 #include "engine/io/resources.hpp"
 #include "engine/io/storage_error.hpp"
@@ -113,14 +114,13 @@ TEST_F(UtilsTest, DamagedSavedFileIsSetAsideAndTheBuiltInListServes) {
         data.Write("Food.dat", bytes);
 
         EXPECT_THROW(utils.GetDataFromSavedBYTES("Food"), engine::StorageError);
-        ::testing::internal::CaptureStderr();
+        engine::ScopedLogCapture log;
         std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Food");
-        const std::string log = ::testing::internal::GetCapturedStderr();
 
         ASSERT_TRUE(list);
         ASSERT_EQ(list->newHolder.size(), 1u);
         EXPECT_EQ(list->newHolder[0]->id, 7);
-        EXPECT_NE(log.find("\"Food\""), std::string::npos) << log;
+        EXPECT_TRUE(log.Contains("saved list \"Food\" cannot be read", engine::LogLevel::Warn));
         EXPECT_EQ(data.Entries(), (std::set<std::string>{"Food.dat.damaged-1"}));
         EXPECT_EQ(data.Read("Food.dat.damaged-1"), bytes);
 
@@ -140,9 +140,9 @@ TEST_F(UtilsTest, MissingOrDamagedBuiltInGivesNoList) {
 
     resources.Write("Mandala.bytes", "broken");
     EXPECT_THROW(utils.GetDataFromResourcesBYTES("Mandala"), engine::StorageError);
-    ::testing::internal::CaptureStderr();
+    engine::ScopedLogCapture log;
     EXPECT_EQ(utils.LoadSavedOrBuiltIn("Mandala"), std::nullopt);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Mandala"), std::string::npos);
+    EXPECT_TRUE(log.Contains("built-in list \"Mandala\"", engine::LogLevel::Warn));
 }
 
 TEST_F(UtilsTest, BuiltInIsFoundByTheLastPartOfTheName) {
