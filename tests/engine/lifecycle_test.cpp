@@ -128,10 +128,12 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameWithDisableBeforeDestroy) {
 TEST_F(Lifecycle, PendingDestroyGetsNoMoreUpdates) {
     auto* a = Quiet(Node::Create("a")->AddComponent<Probe>("a"));
     auto* b = Quiet(Node::Create("b")->AddComponent<Probe>("b"));
+    int bUpdates = 0;
+    b->onUpdate = [&](Probe&) { ++bUpdates; };
     runner.RunFrames(1);
     a->onUpdate = [&](Probe&) { Node::Destroy(b->node()); };
     runner.RunFrames(1);
-    EXPECT_EQ(b->updates, 1) << "b was destroyed by a, which updates first";
+    EXPECT_EQ(bUpdates, 1) << "b was destroyed by a, which updates first";
 }
 
 TEST_F(Lifecycle, DestroyComponentLeavesNodeAlive) {

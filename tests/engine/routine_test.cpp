@@ -40,7 +40,7 @@ public:
     }
     Routine EndOfFrame() {
         co_await engine::WaitForEndOfFrame();
-        Mark(drawnThisFrame ? "eof-after-draw" : "eof-before-draw");
+        Mark(drawn ? "eof-after-draw" : "eof-before-draw");
     }
     Routine Until(bool* flag) {
         co_await engine::WaitUntil([flag] { return *flag; });
@@ -71,7 +71,7 @@ public:
         co_await op;
         Mark("op");
     }
-    bool drawnThisFrame = false;
+    static inline bool drawn = false;
 };
 
 class Routines : public ::testing::Test {
@@ -79,8 +79,8 @@ protected:
     void SetUp() override {
         node = Node::Create("r");
         r = node->AddComponent<Runner>();
-        runner.engine().SetRenderer([this] { r->drawnThisFrame = true; });
-        runner.engine().AddHook(engine::FramePhase::AfterInput, [this] { r->drawnThisFrame = false; });
+        runner.engine().SetRenderer([] { Runner::drawn = true; });
+        runner.engine().AddHook(engine::FramePhase::AfterInput, [] { Runner::drawn = false; });
     }
     platform::HeadlessRunner runner;
     Node* node = nullptr;
@@ -202,6 +202,7 @@ TEST_F(Routines, OwnerHiddenStopsRoutinesButDisablingDoesNot) {
 TEST_F(Routines, DestroyedOwnerStopsRoutines) {
     r->StartCoroutine(r->Forever());
     Node::Destroy(node);
+    node = nullptr;
     runner.RunFrames(3);
     EXPECT_EQ(runner.engine().runningRoutineCount(), 0u);
 }
