@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/photo/list_file.hpp"
+#include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/storage_error.hpp"
 
@@ -59,6 +60,7 @@ ExportReport MutualController::CreateJSON() const {
     if (imagesToConvert.size() != convertedTextures.size()) {
         report.warnings.push_back(std::to_string(imagesToConvert.size()) + " keep flags for " +
                                   std::to_string(convertedTextures.size()) + " results");
+        engine::Log::Warn("export: {}", report.warnings.back());
     }
     if (!IsPlainFileName(jSonName)) {
         throw engine::StorageError("list name \"" + jSonName +

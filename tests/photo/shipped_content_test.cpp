@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/data/payload_codec.hpp"
+#include "app/data/utils.hpp"
 #include "engine/io/resources.hpp"
 
 namespace app {
@@ -21,10 +21,12 @@ json Catalogue() {
     return json::parse(*text);
 }
 
+// Through the reader the gallery uses for built-in lists.
 PixelArtPhotoHolderMulti LoadList(const std::string& name) {
-    const auto bytes = engine::Resources::LoadBytes(name);
-    if (!bytes) throw std::runtime_error("no built-in resource " + name);
-    return FromStorageForm(DecodePayload(*bytes));
+    Utils utils;
+    auto list = utils.GetDataFromResourcesBYTES(name);
+    if (!list) throw std::runtime_error("no built-in resource " + name);
+    return std::move(*list);
 }
 
 struct ShippedList {
