@@ -1,22 +1,203 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/data/pixel_art_photo_holder.hpp"
+#include "app/data/point.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/render/color.hpp"
+
+namespace engine {
+class Material;
+class ScrollRect;
+class Text;
+class Texture2D;
+}  // namespace engine
 
 namespace app {
 
-// The coloring board.
+class OneField;
+struct PixelArtPhotoHolderMulti;
+
+// The cells of the board in a width x height grid, addressed (x, y); empty cells hold null.
+// Storage is kept between pictures so a new board reuses it.
+class FieldMatrix {
+public:
+    void Reset(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    OneField* operator()(int x, int y) const { return cells_[Index(x, y)]; }
+    OneField*& operator()(int x, int y) { return cells_[Index(x, y)]; }
+    // Null outside the grid.
+    OneField* At(int x, int y) const { return Contains(x, y) ? cells_[Index(x, y)] : nullptr; }
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
+    }
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<OneField*> cells_;
+};
+
+// The coloring board: builds the cells, color slots, preview and palette bar of the picture
+// addressed by currentCategory and currentImage, colors cells and runs the finishing sequence.
+// One instance, registered in `pixelArt`. It sits on the coloring screen, so showing the screen
+// builds the board and hiding it saves the picture and tears the board down.
 class PixelArt : public engine::BehaviourT<PixelArt> {
 public:
     static inline PixelArt* pixelArt = nullptr;
 
-    PixelArt() { pixelArt = this; }
-    PixelArt(const PixelArt& other) : engine::BehaviourT<PixelArt>(other) { pixelArt = this; }
-    ~PixelArt() override {
-        if (pixelArt == this) pixelArt = nullptr;
-    }
+    // The picture on the board: category code and index in that list.
+    static inline std::int32_t currentCategory = 0;
+    static inline std::int32_t currentImage = 0;
+    // Non-empty cells of the board being built or shown; 0 when no board is shown.
+    static inline int numberOfPixelsForColoring = 0;
+    // The continue button of a finished picture is shown.
+    static inline bool photoIsFinished = false;
+    // A finished picture is on the board; touches are ignored.
+    static inline bool blockPanAndZoom = false;
 
-    // Colors every cell of the picture at once.
-    void ColorAllFields() {}
+    static constexpr int kInitialPoolSize = 2000;
+    static constexpr float kFieldZ = -2.0f;
+    static inline const engine::Color kLightGray{0.88f, 0.88f, 0.88f, 1.0f};
+    static inline const engine::Color kActiveSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
+
+    // Scene-configured.
+    engine::Node* fieldParent = nullptr;
+    engine::Node* oneField = nullptr;  // cell template
+    engine::Color transparentColor = engine::Color::clear();
+    engine::Node* colorEntryTemplate = nullptr;  // palette entry: frame, swatch, mark, label, done mark
+    engine::Node* imagesColorsHolder = nullptr;
+    engine::ScrollRect* colorsScrollView = nullptr;
+    engine::Node* previewImage = nullptr;
+    engine::Node* colorsObject = nullptr;
+    engine::Node* coloringStuff = nullptr;
+    engine::Text* finishedInPrecentige = nullptr;
+    engine::Node* finishedInPrecentigeGO = nullptr;
+    std::vector<std::shared_ptr<engine::Material>> materialsForFields;
+    std::vector<std::shared_ptr<engine::Material>> grayscaleMaterialsForFields;
+    std::shared_ptr<engine::Material> materialBorder;
+    std::vector<engine::Node*> fireworks;
+    engine::Node* continueButtonOnFinieshedColoring = nullptr;
+
+    // The board.
+    std::shared_ptr<PixelArtPhotoHolder> holder;
+    std::vector<engine::Color> clrs;
+    FieldMatrix fieldMatrix;
+    std::vector<int> finishedColors;
+    std::vector<int> restOfColors;
+    std::shared_ptr<engine::Texture2D> previewTexture;
+    float leftStartPoint = 0.0f;
+    float bottomStartPoint = 0.0f;
+    float widthStep = 0.05f;
+    float heightStep = 0.05f;
+    int numberOfInatantiatedObject = kInitialPoolSize;
+    // Every cell object ever made, in the order they are handed out.
+    std::vector<OneField*> fieldsPool;
+
+    // Coloring and completion.
+    bool colorFinished = false;
+    float targetNormalizedPosition = 0.0f;
+    bool getToPosition = false;
+    std::int32_t countOfFinishedFields = 0;
+    std::int32_t countOfNotFinishedFields = 0;
+    std::int32_t finishPercentage = 0;
+    std::int32_t numberOfFinishedPhotos = 0;
+    static constexpr std::array<int, 8> numberOfPhotosForLog{1, 2, 5, 10, 20, 30, 50, 100};
+    static constexpr std::array<std::string_view, 8> numberOfPhotosForLogToString{
+        "one", "two", "five", "ten", "twenty", "thirty", "fifty", "hundred"};
+
+    // Flood fill and power-ups.
+    std::int32_t colorOfFirstField = -1;
+    int bombRadius = 7;
+
+    PixelArt();
+    PixelArt(const PixelArt& other);
+    ~PixelArt() override;
+
+    // Construction.
+    void AddFieldToPool(int i);
+    void LoadFromCategory();
+    void GenerateColors();
+    void EnableEffects(bool show);
+    const std::shared_ptr<engine::Material>& ReturnActiveMat(int k) const;
+    const std::shared_ptr<engine::Material>& ReturnActiveGrayscaleMat(int k) const;
+    void SaveCurrentProgrees();
+
+    // Coloring and completion.
+    void ClickedOnColor(std::string_view name);
+    void DidColorOneField(int number, int x, int y);
+    void FinishOneColor(int k);
+    void CheckAllColors();
+    void CountFinished();
+    void ColorAllFields();
+    void DragStarted();
+    void ContinueButtonOnFinieshedColoringClicked();
+    void StartShare();
+    void FinishPhoto();
+
+    // Flood fill.
+    void ApplyMagicWand(int startX, int startY);
+    void FloodFillVarnek(int aX, int aY, int aFillColor);
+    void ColorOneField(int x, int y);
+
+    // Power-ups.
+    void ApplyBomb(int x, int y);
+    static bool CheckMatrixLocation(int i, int j);
+    void ExplodeTheField(int x, int y);
+    void ColorHalfOfUncoloredPixels();
+
+    // The palette entry named by the number, or null.
+    engine::Node* FindColorEntry(int number) const;
+    // The gray an uncolored cell of palette color c shows in the zoomed-out mode.
+    static engine::Color ShadeOf(const engine::Color& c);
+    // Where the bar scrolls to select the entry at `position` among `paletteLength` entries.
+    static float ScrollTargetFor(int position, int paletteLength, float screenAspect);
+    // The shown percentage: done / (done + left), halves to even, 100 shown as 99 until finished.
+    static int ProgressPercentage(int done, int left, bool finished);
+    // Uncolored cells of number k on the board.
+    int RemainingOf(int k) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    PixelArtPhotoHolderMulti* ListOf(int category) const;
+    void TearDown();
+    void MarkColored(std::size_t cell, int number);
+    void CompleteNumber(int number, bool animate);
+    void ChooseNextNumber(int finished);
+    void CheckFinishedPhoto();
+    void ScheduleCount();
+    void RecolorShades(int active);
+    void CommitPreview();
+    void ColorFieldWith(OneField& field, int number);
+    engine::Routine LeavingAnimation(engine::Node* entry);
+    engine::Routine CountLater();
+    engine::Routine FireworksRoutine();
+    engine::Routine ShowContinueLater();
+    engine::Routine WaveOverColumns();
+
+    bool customizationBuilt_ = false;
+    bool shown_ = false;
+    std::vector<int> remaining_;            // uncolored cells per palette number
+    std::vector<std::uint8_t> visited_;     // flood fill marks, kept for the next fill
+    std::vector<Point> queue_;              // flood fill queue, read from queueHead_
+    engine::RoutineHandle countRoutine_;
+    engine::RoutineHandle waveRoutine_;
+    engine::RoutineHandle continueRoutine_;
+    engine::RoutineHandle fireworksRoutine_;
 };
 
 }  // namespace app
