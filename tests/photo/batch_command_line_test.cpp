@@ -55,6 +55,12 @@ TEST_F(BatchCommandLine, TwoDifficultiesGiveTwoResultsPerFileInOrder) {
     EXPECT_EQ(list.newHolder[2]->height, 10);  // dog is 60 x 30: 20 x 10 cells
     EXPECT_EQ(list.newHolder[0]->colors.size(), list.newHolder[2]->colors.size());
     EXPECT_EQ(Lines(r.out), 3u);  // a line per file and the summary
+    // Difficulties run in the order given, for each file in turn.
+    const std::size_t veryHard = r.out.find("cat.png_20x20_very_hard"), medium = r.out.find("cat.png_20x20_medium");
+    ASSERT_NE(veryHard, std::string::npos);
+    ASSERT_NE(medium, std::string::npos);
+    EXPECT_LT(veryHard, medium);
+    EXPECT_LT(medium, r.out.find("dog.png_20x20_very_hard"));
 }
 
 TEST_F(BatchCommandLine, UnreadableFilesAreSkippedAndTheRestConverted) {
