@@ -1,5 +1,6 @@
 #include "app/shell/language.hpp"
 
+#include "app/data/settings_keys.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/shell/xml_parser_controller.hpp"
@@ -10,7 +11,7 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kCurrentLanguageKey = "CURRENT_LANGUAGE_KEY";
+constexpr std::string_view kCurrentLanguageKey = SettingsKeys::CURRENT_LANGUAGE_KEY;
 constexpr std::string_view kMainScene = "MainScene";
 
 void StoreLanguage(const std::string& language) {

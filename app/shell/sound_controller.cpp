@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/board/coloring_controll.hpp"
+#include "app/data/settings_keys.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
@@ -14,11 +15,11 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kSoundKey = "SETTINGS_SOUND_ENABLED";
-constexpr std::string_view kSoundsInAppKey = "SETTINGS_SOUNDS_INAPP_ENABLED";
-constexpr std::string_view kVibrationKey = "SETTINGS_VIBRATION_ENABLED";
+constexpr std::string_view kSoundKey = SettingsKeys::SETTINGS_SOUND_ENABLED;
+constexpr std::string_view kSoundsInAppKey = SettingsKeys::SETTINGS_SOUNDS_INAPP_ENABLED;
+constexpr std::string_view kVibrationKey = SettingsKeys::SETTINGS_VIBRATION_ENABLED;
 
-bool ReadSwitch(std::string_view key) { return engine::SettingsStore::GetInt(key, 1) > 0; }
+bool ReadSwitch(std::string_view key) { return SettingsKeys::IsOn(key); }
 
 void StoreSwitch(std::string_view key, bool on) {
     engine::SettingsStore::SetInt(key, on ? 1 : 0);

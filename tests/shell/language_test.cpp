@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/data/settings_keys.hpp"
+
 #include <optional>
 #include <string>
 
@@ -19,7 +21,7 @@ namespace app {
 namespace {
 
 using engine::SettingsStore;
-constexpr const char* kLanguageKey = "CURRENT_LANGUAGE_KEY";
+constexpr const char* kLanguageKey = SettingsKeys::CURRENT_LANGUAGE_KEY;
 
 // Small tables: English and French only, a damaged Spanish one, no German one.
 class LanguageTest : public ::testing::Test {

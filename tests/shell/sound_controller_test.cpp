@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "app/data/settings_keys.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/board/coloring_controll.hpp"
+#include "app/services/communication_controller.hpp"
+#include "app/services/miscellaneous_helper.hpp"
 #include "app/shell/sound_controller.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -24,9 +28,9 @@ namespace {
 using Id = SoundController::SOUND_IDS;
 using engine::SettingsStore;
 
-constexpr const char* kMusicKey = "SETTINGS_SOUND_ENABLED";
-constexpr const char* kSoundsKey = "SETTINGS_SOUNDS_INAPP_ENABLED";
-constexpr const char* kVibrationKey = "SETTINGS_VIBRATION_ENABLED";
+constexpr const char* kMusicKey = SettingsKeys::SETTINGS_SOUND_ENABLED;
+constexpr const char* kSoundsKey = SettingsKeys::SETTINGS_SOUNDS_INAPP_ENABLED;
+constexpr const char* kVibrationKey = SettingsKeys::SETTINGS_VIBRATION_ENABLED;
 
 struct Entry {
     Id id;
@@ -256,6 +260,22 @@ TEST_F(SoundControllerTest, VibrationSwitchWorksWithoutAnInstance) {
     SoundController::EnableVibration(true);
     EXPECT_EQ(SettingsStore::GetInt(kVibrationKey, -1), 1);
     EXPECT_TRUE(ColoringControll::vibrationActive);
+}
+
+TEST_F(SoundControllerTest, AVibrationReachesTheDeviceLibraryThroughTheBridge) {
+    struct Recorder : DeviceLibrary {
+        int vibrations = 0;
+        void Vibrate() override { ++vibrations; }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    MiscellaneousHelper::Install(recorder);
+    auto* bridge = engine::Node::Create("Bridge")->AddComponent<CommunicationController>();
+    ASSERT_EQ(CommunicationController::communicationController, bridge);
+    bridge->Vibrate();
+    EXPECT_EQ(recorder->vibrations, 1);
+    MiscellaneousHelper::Install(nullptr);
+    bridge->Vibrate();  // the do-nothing library off the phone
+    EXPECT_EQ(recorder->vibrations, 1);
 }
 
 }  // namespace
