@@ -9,7 +9,7 @@
 
 namespace engine {
 class Text;
-class Texture2D;
+class Sprite;
 }  // namespace engine
 
 namespace app {
@@ -31,7 +31,7 @@ public:
     struct LanguageLabelAndFlag {
         Language::languagesEnum LanguageID = Language::languagesEnum::ENGLISH;
         std::string LocalizedName;  // the language's own name for itself
-        std::shared_ptr<engine::Texture2D> LanguageIcon;
+        std::shared_ptr<engine::Sprite> LanguageIcon;  // the flag; set by the scene
     };
 
     static inline XmlParserController* xmlParserController = nullptr;
