@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/render/renderer.hpp"  // TextAnchor: the nine cells, upper-left first
 #include "engine/ui/layout_rebuilder.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
-
-// Where content sits inside a larger rectangle; also the order of the nine cells.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 struct RectOffset {
     float left = 0, right = 0, top = 0, bottom = 0;
