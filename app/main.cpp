@@ -1,85 +1,121 @@
 // Entry point: picks the platform backend and runs the app's scenes on it.
-//   pixelart [--headless] [--data-dir DIR] [--frames N]
+//   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]
 
+#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/time.hpp"
+#include "engine/io/data_folder.hpp"
+#include "engine/io/storage_error.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "platform/headless/headless_runner.hpp"
-
-#if __has_include("platform/sdl/sdl_platform.hpp")
+#include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#define PIXELART_HAS_WINDOW 1
-#endif
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    std::string dataDir;
-    long long frames = -1;
-};
+constexpr const char* kUsage =
+    "usage: pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]\n"
+    "  --headless      no window: virtual clock, software drawing offscreen\n"
+    "  --script FILE   play the commands in FILE (see the README)\n"
+    "  --data-dir DIR  keep settings and saved pictures in DIR\n"
+    "  --frames N      stop after N frames\n"
+    "  --size WxH      window size in points (default 540x960), headless size in pixels (1080x1920)\n";
 
-int Usage(const char* msg) {
-    std::cerr << "pixelart: " << msg << "\nusage: pixelart [--headless] [--data-dir DIR] [--frames N]\n";
+int Usage(const std::string& msg) {
+    std::cerr << "pixelart: " << msg << "\n" << kUsage;
     return 2;
 }
 
-bool ParseCount(const char* s, long long& out) {
-    char* end = nullptr;
-    long long v = std::strtoll(s, &end, 10);
-    if (!end || *end != '\0' || v < 0) return false;
-    out = v;
+bool ParseCount(std::string_view s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 0;
+}
+
+bool ParseSize(std::string_view s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    long long a = 0, b = 0;
+    if (!ParseCount(s.substr(0, x), a) || !ParseCount(s.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options opt;
+    platform::SdlOptions sdl;
+    sdl.title = "Quillamon";
+    bool sizeGiven = false;
+    long long frames = -1;
+    std::string scriptFile;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        std::string_view a = argv[i];
         if (a == "--headless") {
-            opt.headless = true;
-        } else if (a == "--data-dir") {
-            if (++i >= argc) return Usage("--data-dir needs a folder");
-            opt.dataDir = argv[i];
+            sdl.headless = true;
+        } else if (a == "--data-dir" || a.starts_with("--data-dir=")) {
+            // Read again by DataFolder::Init below; checked here so a missing value is reported.
+            if (a == "--data-dir" && ++i >= argc) return Usage("--data-dir needs a folder");
+        } else if (a == "--script") {
+            if (++i >= argc) return Usage("--script needs a file");
+            scriptFile = argv[i];
         } else if (a == "--frames") {
-            if (++i >= argc || !ParseCount(argv[i], opt.frames)) return Usage("--frames needs a whole number");
+            if (++i >= argc || !ParseCount(argv[i], frames)) return Usage("--frames needs a whole number");
+        } else if (a == "--size") {
+            if (++i >= argc || !ParseSize(argv[i], sdl.width, sdl.height))
+                return Usage("--size needs WIDTHxHEIGHT, each from 16 to 8192");
+            sizeGiven = true;
         } else if (a == "--help" || a == "-h") {
-            Usage("help");
+            std::cout << kUsage;
             return 0;
         } else {
-            return Usage(("unknown option " + a).c_str());
+            return Usage("unknown option " + std::string(a));
         }
     }
-
-    std::unique_ptr<engine::Platform> platform;
-#ifdef PIXELART_HAS_WINDOW
-    if (!opt.headless) platform = platform::CreateSdlPlatform();
-#endif
-    if (!platform) {
-        platform = std::make_unique<platform::HeadlessPlatform>();
-        engine::Application::isHeadless = true;
-        // Without a window nothing would ever ask to quit; a bare run shows one second and ends.
-        if (opt.frames < 0) opt.frames = 60;
+    if (sdl.headless && !sizeGiven) {
+        // Headless frames are drawn at the reference canvas size, so screenshots match it.
+        sdl.width = 1080;
+        sdl.height = 1920;
     }
-    if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
+    if (!scriptFile.empty()) {
+        platform::ScriptError err;
+        sdl.script = platform::Script::Load(scriptFile, &err);
+        if (!sdl.script) {
+            if (err.line > 0)
+                std::cerr << scriptFile << ":" << err.line << ": " << err.message << "\n";
+            else
+                std::cerr << "pixelart: " << err.message << "\n";
+            return 2;
+        }
+    }
+    // A bare headless run has nothing to end it; it shows one second and stops.
+    if (sdl.headless && !sdl.script && frames < 0) frames = 60;
 
+    engine::DataFolder::Init(argc, argv);
+    try {
+        engine::Application::SetPersistentDataPath(engine::DataFolder::Path().string());
+    } catch (const engine::StorageError& ex) {
+        std::cerr << "pixelart: " << ex.what() << "\n";
+        return 1;
+    }
+
+    std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
     engine::SceneManager::Register("MainScene", [](engine::SceneBuild&) {});
     engine::SceneManager::LoadScene(0);
 
     engine::RunOptions run;
-    run.maxFrames = opt.frames;
+    run.maxFrames = frames;
     int code = platform->Run(engine, run);
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
     return code;

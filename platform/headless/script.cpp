@@ -1,0 +1,332 @@
+#include "platform/headless/script.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string_view> Tokens(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+        if (j > i) out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool ParseNumber(std::string_view t, double& out) {
+    if (t.empty() || t.front() == '+') return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+    return r.ec == std::errc{} && r.ptr == t.data() + t.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view t, long long& out) {
+    if (t.empty()) return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+    return r.ec == std::errc{} && r.ptr == t.data() + t.size();
+}
+
+bool EndsWithPng(std::string_view p) {
+    if (p.size() < 5) return false;
+    std::string ext(p.substr(p.size() - 4));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".png";
+}
+
+struct LineParser {
+    int line;
+    std::vector<std::string_view> tok;
+    ScriptError* error;
+
+    bool Fail(std::string message) {
+        if (error) *error = {line, std::move(message)};
+        return false;
+    }
+    bool Arity(std::size_t n, const char* usage) {
+        if (tok.size() == n + 1) return true;
+        return Fail(std::string("expected ") + usage);
+    }
+    bool Coord(std::size_t i, float& x, float& y) {
+        double dx = 0, dy = 0;
+        if (!ParseNumber(tok[i], dx) || !ParseNumber(tok[i + 1], dy))
+            return Fail("coordinates must be numbers, got '" + std::string(tok[i]) + " " + std::string(tok[i + 1]) + "'");
+        if (dx < 0 || dx > Script::kCanvasWidth || dy < 0 || dy > Script::kCanvasHeight)
+            return Fail("point " + std::string(tok[i]) + " " + std::string(tok[i + 1]) +
+                        " lies outside the 1080 x 1920 canvas");
+        x = static_cast<float>(dx);
+        y = static_cast<float>(dy);
+        return true;
+    }
+    bool Id(std::size_t i, int& id) {
+        long long v = 0;
+        if (!ParseInt(tok[i], v) || v < 0 || v > Script::kMaxTouchId)
+            return Fail("touch id must be a whole number from 0 to " + std::to_string(Script::kMaxTouchId) +
+                        ", got '" + std::string(tok[i]) + "'");
+        id = static_cast<int>(v);
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
+    Script script;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        LineParser p{lineNo, Tokens(line), error};
+        ScriptCommand c;
+        c.line = lineNo;
+        std::string_view name = p.tok[0];
+        using K = ScriptCommand::Kind;
+        if (name == "wait") {
+            c.kind = K::Wait;
+            if (!p.Arity(1, "wait SECONDS")) return std::nullopt;
+            if (!ParseNumber(p.tok[1], c.seconds) || c.seconds < 0) {
+                p.Fail("wait needs a number of seconds, 0 or more, got '" + std::string(p.tok[1]) + "'");
+                return std::nullopt;
+            }
+        } else if (name == "frames") {
+            c.kind = K::Frames;
+            if (!p.Arity(1, "frames N")) return std::nullopt;
+            if (!ParseInt(p.tok[1], c.frames) || c.frames < 0) {
+                p.Fail("frames needs a whole number, 0 or more, got '" + std::string(p.tok[1]) + "'");
+                return std::nullopt;
+            }
+        } else if (name == "tap") {
+            c.kind = K::Tap;
+            if (!p.Arity(2, "tap X Y") || !p.Coord(1, c.x, c.y)) return std::nullopt;
+        } else if (name == "down" || name == "move") {
+            c.kind = name == "down" ? K::Down : K::Move;
+            if (!p.Arity(3, name == "down" ? "down ID X Y" : "move ID X Y") || !p.Id(1, c.id) || !p.Coord(2, c.x, c.y))
+                return std::nullopt;
+        } else if (name == "up") {
+            c.kind = K::Up;
+            if (!p.Arity(1, "up ID") || !p.Id(1, c.id)) return std::nullopt;
+        } else if (name == "pinch") {
+            c.kind = K::Pinch;
+            if (!p.Arity(3, "pinch X Y FACTOR") || !p.Coord(1, c.x, c.y)) return std::nullopt;
+            double f = 0;
+            if (!ParseNumber(p.tok[3], f) || f <= 0 || f > 20) {
+                p.Fail("pinch factor must be a number above 0 and at most 20, got '" + std::string(p.tok[3]) + "'");
+                return std::nullopt;
+            }
+            c.factor = static_cast<float>(f);
+        } else if (name == "key") {
+            c.kind = K::KeyBack;
+            if (!p.Arity(1, "key back")) return std::nullopt;
+            if (p.tok[1] != "back") {
+                p.Fail("unknown key '" + std::string(p.tok[1]) + "'; the only key is 'back'");
+                return std::nullopt;
+            }
+        } else if (name == "screenshot") {
+            c.kind = K::Screenshot;
+            std::string_view path = Trim(line.substr(name.size()));
+            if (path.empty()) {
+                p.Fail("expected screenshot PATH.png");
+                return std::nullopt;
+            }
+            if (!EndsWithPng(path)) {
+                p.Fail("screenshot path must end in .png, got '" + std::string(path) + "'");
+                return std::nullopt;
+            }
+            c.path = std::string(path);
+        } else if (name == "quit") {
+            c.kind = K::Quit;
+            if (!p.Arity(0, "quit with nothing after it")) return std::nullopt;
+        } else {
+            p.Fail("unknown command '" + std::string(name) + "'");
+            return std::nullopt;
+        }
+        script.commands_.push_back(std::move(c));
+        if (end == text.size()) break;
+    }
+    return script;
+}
+
+std::optional<Script> Script::Load(const std::filesystem::path& file, ScriptError* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = {0, "cannot read script " + file.string()};
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return Parse(s.str(), error);
+}
+
+ScriptPlayer::ScriptPlayer(Script script) : commands_(script.commands()) {}
+
+engine::Vector2 ScriptPlayer::ToScreen(float x, float y) const {
+    float sx = x / Script::kCanvasWidth * static_cast<float>(width_);
+    float syTop = y / Script::kCanvasHeight * static_cast<float>(height_);
+    return engine::ScreenPointFromTopLeft(sx, syTop, height_);
+}
+
+bool ScriptPlayer::IsDown(int id) const {
+    return std::any_of(down_.begin(), down_.end(), [id](const auto& d) { return d.first == id; });
+}
+
+void ScriptPlayer::Fail(const ScriptCommand& c, std::string message) {
+    failed_ = true;
+    error_ = {c.line, std::move(message)};
+}
+
+void ScriptPlayer::Next() {
+    ++pc_;
+    started_ = false;
+    stage_ = 0;
+}
+
+void ScriptPlayer::ScreenshotDone(bool ok, const std::string& message) {
+    if (!awaitingShot_) return;
+    awaitingShot_ = false;
+    if (!ok && pc_ < commands_.size()) Fail(commands_[pc_], message);
+    if (!failed_) Next();
+}
+
+ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int screenHeight,
+                                              engine::InputEvents& ev) {
+    using K = ScriptCommand::Kind;
+    using PK = engine::PointerEvent::Kind;
+    width_ = screenWidth;
+    height_ = screenHeight;
+    Frame f;
+    // A screenshot whose outcome never came back (the frame was not drawn) is taken as done.
+    if (awaitingShot_) ScreenshotDone(true);
+    while (!finished()) {
+        const ScriptCommand& c = commands_[pc_];
+        switch (c.kind) {
+            case K::Wait:
+                if (!started_) {
+                    started_ = true;
+                    deadline_ = now + c.seconds;
+                }
+                if (now + 1e-9 >= deadline_) {
+                    Next();
+                    continue;
+                }
+                return f;
+            case K::Frames:
+                if (!started_) {
+                    started_ = true;
+                    remaining_ = c.frames;
+                }
+                if (remaining_ == 0) {
+                    Next();
+                    continue;
+                }
+                --remaining_;
+                return f;
+            case K::Tap: {
+                if (stage_ == 0) {
+                    tapId_ = 0;
+                    while (IsDown(tapId_)) ++tapId_;
+                    deadline_ = now + kTapHoldSeconds;
+                    ev.pointers.push_back({PK::Down, tapId_, ToScreen(c.x, c.y)});
+                    stage_ = 1;
+                    return f;
+                }
+                if (stage_ == 1) {
+                    if (now + 1e-9 < deadline_) return f;
+                    ev.pointers.push_back({PK::Up, tapId_, ToScreen(c.x, c.y)});
+                    stage_ = 2;
+                    return f;
+                }
+                Next();
+                continue;
+            }
+            case K::Down:
+                if (IsDown(c.id)) {
+                    Fail(c, "touch " + std::to_string(c.id) + " is already down");
+                    return f;
+                }
+                down_.push_back({c.id, ToScreen(c.x, c.y)});
+                ev.pointers.push_back({PK::Down, c.id, down_.back().second});
+                Next();
+                continue;
+            case K::Move:
+                if (!IsDown(c.id)) {
+                    Fail(c, "touch " + std::to_string(c.id) + " is not down");
+                    return f;
+                }
+                for (auto& d : down_)
+                    if (d.first == c.id) d.second = ToScreen(c.x, c.y);
+                ev.pointers.push_back({PK::Move, c.id, ToScreen(c.x, c.y)});
+                Next();
+                continue;
+            case K::Up:
+                if (!IsDown(c.id)) {
+                    Fail(c, "touch " + std::to_string(c.id) + " is not down");
+                    return f;
+                }
+                for (auto& d : down_)
+                    if (d.first == c.id) ev.pointers.push_back({PK::Up, c.id, d.second});
+                std::erase_if(down_, [&](const auto& d) { return d.first == c.id; });
+                Next();
+                continue;
+            case K::Pinch: {
+                constexpr int a = Script::kMaxTouchId + 1, b = Script::kMaxTouchId + 2;
+                auto fingers = [&](float span, PK kind) {
+                    ev.pointers.push_back({kind, a, ToScreen(c.x - span, c.y)});
+                    ev.pointers.push_back({kind, b, ToScreen(c.x + span, c.y)});
+                };
+                if (stage_ <= kPinchFrames) {
+                    float t = static_cast<float>(stage_) / kPinchFrames;
+                    float span = kPinchHalfSpan * (1.0f + (c.factor - 1.0f) * t);
+                    fingers(span, stage_ == 0 ? PK::Down : PK::Move);
+                    ++stage_;
+                    return f;
+                }
+                if (stage_ == kPinchFrames + 1) {
+                    fingers(kPinchHalfSpan * c.factor, PK::Up);
+                    ++stage_;
+                    return f;
+                }
+                Next();
+                continue;
+            }
+            case K::KeyBack:
+                ev.keysDown.push_back(engine::KeyCode::Escape);
+                ev.keysUp.push_back(engine::KeyCode::Escape);
+                Next();
+                continue;
+            case K::Screenshot:
+                awaitingShot_ = true;
+                f.screenshot = c.path;
+                return f;
+            case K::Quit:
+                f.quit = true;
+                pc_ = commands_.size();
+                return f;
+        }
+    }
+    return f;
+}
+
+}  // namespace platform

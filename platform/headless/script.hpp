@@ -1,0 +1,98 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.hpp"
+
+namespace platform {
+
+// One line of a run script. Coordinates are reference-canvas units: 1080 x 1920, origin at the
+// top-left corner, scaled to the drawable area when played.
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    double seconds = 0.0;      // wait
+    long long frames = 0;      // frames
+    int id = 0;                // down, move, up
+    float x = 0.0f, y = 0.0f;  // tap, down, move, pinch
+    float factor = 1.0f;       // pinch: above 1 spreads the fingers (zooms in)
+    std::string path;          // screenshot
+};
+
+struct ScriptError {
+    int line = 0;  // 0 when the file itself is the problem
+    std::string message;
+};
+
+class Script {
+public:
+    static constexpr float kCanvasWidth = 1080.0f;
+    static constexpr float kCanvasHeight = 1920.0f;
+    static constexpr int kMaxTouchId = 99;  // higher ids are left to the player's own gestures
+
+    // One command per line; blank lines and lines starting with '#' are skipped. The first
+    // unknown or malformed line stops parsing and is reported.
+    static std::optional<Script> Parse(std::string_view text, ScriptError* error);
+    static std::optional<Script> Load(const std::filesystem::path& file, ScriptError* error);
+
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<ScriptCommand> commands_;
+};
+
+// Plays a script one frame at a time against whatever drives the frames: before each frame the
+// host asks what to feed in, after a frame that was to be captured it reports the outcome.
+// Time-based commands use the host's clock, so a script runs the same on the virtual clock and
+// in a real window.
+class ScriptPlayer {
+public:
+    // How long a tap holds the finger down: long enough for the board to take it as a press.
+    static constexpr double kTapHoldSeconds = 0.1;
+    static constexpr int kPinchFrames = 10;
+    static constexpr float kPinchHalfSpan = 150.0f;  // reference units from the centre to a finger
+
+    struct Frame {
+        bool quit = false;              // end the run now, before this frame
+        std::optional<std::string> screenshot;  // draw this frame into a PNG at this path
+    };
+
+    explicit ScriptPlayer(Script script);
+
+    // Adds this frame's scripted input to `events`. `now` is the clock the frames run on, in
+    // seconds; width and height are the drawable area in pixels.
+    Frame BeforeFrame(double now, int screenWidth, int screenHeight, engine::InputEvents& events);
+    // The screenshot asked for by the last frame was written, or failed with `message`.
+    void ScreenshotDone(bool ok, const std::string& message = {});
+
+    // Every command ran (a `quit` also counts).
+    bool finished() const { return pc_ >= commands_.size() || failed_; }
+    bool failed() const { return failed_; }
+    const ScriptError& error() const { return error_; }
+
+private:
+    engine::Vector2 ToScreen(float x, float y) const;
+    bool IsDown(int id) const;
+    void Fail(const ScriptCommand& c, std::string message);
+    void Next();
+
+    std::vector<ScriptCommand> commands_;
+    std::size_t pc_ = 0;
+    bool started_ = false;  // the current command has begun its frames
+    double deadline_ = 0.0;
+    long long remaining_ = 0;
+    int stage_ = 0;
+    bool awaitingShot_ = false;
+    int width_ = 0, height_ = 0;
+    int tapId_ = 0;
+    std::vector<std::pair<int, engine::Vector2>> down_;  // scripted touches held, at their last point
+    bool failed_ = false;
+    ScriptError error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,335 @@
+#include "platform/sdl/font_library.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/core/log.hpp"
+#include "engine/io/utf8.hpp"
+
+namespace platform {
+
+namespace {
+
+bool IsArabic(char32_t c) {
+    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+           (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+bool IsHebrew(char32_t c) { return c >= 0x0590 && c <= 0x05FF; }
+bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+bool IsStrongRtl(char32_t c) { return IsArabic(c) || IsHebrew(c); }
+bool IsStrongLtr(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x00C0 && c < 0x0590) || c >= 0x0900;
+}
+// Characters that belong to no script: they stay with the run around them.
+bool IsNeutral(char32_t c) {
+    return c < 0x80 ? !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) : (c >= 0x2000 && c <= 0x206F);
+}
+// Marks that combine with the character before them must be shaped in the same run.
+bool IsCombining(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x0E31 && c <= 0x0E3A && c != 0x0E32 && c != 0x0E33) || (c >= 0x0E47 && c <= 0x0E4E) ||
+           c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::filesystem::path FindFile(const std::vector<std::filesystem::path>& roots, const std::string& name) {
+    for (const auto& root : roots) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(root, ec)) continue;
+        // The usual Debian place first, then anywhere below the root.
+        for (const char* sub : {"truetype/dejavu", "truetype/noto", "opentype/noto"}) {
+            auto p = root / sub / name;
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 root, std::filesystem::directory_options::skip_permission_denied, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path().filename() == name && it->is_regular_file(ec)) return it->path();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((n & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (n & 0x3F);
+        }
+        if (!ok) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        out += c;
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+std::vector<FontLibrary::Face> FontLibrary::FindSystemFaces(const std::vector<std::filesystem::path>& rootsIn) {
+    std::vector<std::filesystem::path> roots = rootsIn;
+    if (roots.empty()) roots = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    struct Wanted {
+        const char* label;
+        const char* file;
+        long index;
+        const char* script;
+        bool rtl;
+    };
+    // Order matters: the first face that has a character draws it.
+    static const Wanted wanted[] = {
+        {"DejaVu Sans", "DejaVuSans.ttf", 0, nullptr, false},
+        {"Noto Sans", "NotoSans-Regular.ttf", 0, nullptr, false},
+        {"Noto Sans Arabic", "NotoSansArabic-Regular.ttf", 0, "Arab", true},
+        {"Noto Sans Thai", "NotoSansThai-Regular.ttf", 0, "Thai", false},
+        {"Noto Sans CJK", "NotoSansCJK-Regular.ttc", 0, nullptr, false},
+    };
+    std::vector<Face> faces;
+    for (const auto& w : wanted) {
+        auto p = FindFile(roots, w.file);
+        if (p.empty()) {
+            engine::Log::Warn("font {} ({}) is not installed; some languages may not draw", w.label, w.file);
+            continue;
+        }
+        faces.push_back({w.label, p, w.index, w.script, w.rtl});
+    }
+    if (faces.empty())
+        throw FontError("no interface font found under /usr/share/fonts; install the Debian packages "
+                        "fonts-dejavu-core, fonts-noto-core and fonts-noto-cjk");
+    return faces;
+}
+
+FontLibrary::FontLibrary(std::vector<Face> faces) : faces_(std::move(faces)) {
+    if (faces_.empty()) throw FontError("no fonts given");
+    if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    faceBroken_.assign(faces_.size(), false);
+    bool any = false;
+    for (int i = 0; i < static_cast<int>(faces_.size()); ++i)
+        if (Font(i, 16, false)) any = true;
+    if (!any) {
+        TTF_Quit();
+        throw FontError("none of the interface fonts could be opened (" + faces_.front().file.string() + " ...)");
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    ClearTextures();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    fonts_.clear();
+    TTF_Quit();
+}
+
+TTF_Font* FontLibrary::Font(int face, int pixelSize, bool bold) {
+    if (face < 0 || face >= static_cast<int>(faces_.size()) || faceBroken_[static_cast<std::size_t>(face)]) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    std::uint64_t key = (static_cast<std::uint64_t>(face) << 32) | (static_cast<std::uint64_t>(pixelSize) << 1) | (bold ? 1 : 0);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const Face& f = faces_[static_cast<std::size_t>(face)];
+    TTF_Font* font = TTF_OpenFontIndex(f.file.string().c_str(), pixelSize, f.index);
+    if (!font) {
+        engine::Log::Warn("cannot open font {}: {}", f.file.string(), TTF_GetError());
+        faceBroken_[static_cast<std::size_t>(face)] = true;
+        return nullptr;
+    }
+    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (f.script) TTF_SetFontScriptName(font, f.script);
+    if (f.rightToLeft) TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+    fonts_[key] = font;
+    return font;
+}
+
+int FontLibrary::FaceFor(char32_t c) {
+    if (auto it = faceOf_.find(c); it != faceOf_.end()) return it->second;
+    int found = -1;
+    // Script faces go first for their own letters: a general face may have the shapes but not
+    // the joining and mark rules.
+    for (int i = 0; i < static_cast<int>(faces_.size()) && found < 0; ++i) {
+        const Face& f = faces_[static_cast<std::size_t>(i)];
+        bool own = f.script && ((IsArabic(c) && std::string_view(f.script) == "Arab") ||
+                                (IsThai(c) && std::string_view(f.script) == "Thai"));
+        if (own)
+            if (TTF_Font* font = Font(i, 16, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
+    }
+    for (int i = 0; i < static_cast<int>(faces_.size()) && found < 0; ++i)
+        if (TTF_Font* font = Font(i, 16, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
+    faceOf_[c] = found;
+    return found;
+}
+
+bool FontLibrary::LineIsRightToLeft(std::string_view utf8) {
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (IsStrongRtl(c)) return true;
+        if (IsStrongLtr(c)) return false;
+    }
+    return false;
+}
+
+std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::string_view utf8) {
+    std::vector<Run> runs;
+    std::string valid = engine::ToValidUtf8(utf8);
+    for (char32_t c : DecodeUtf8(valid)) {
+        if (c == '\n' || c == '\r') continue;
+        int face = -1;
+        if (!runs.empty()) {
+            int cur = runs.back().face;
+            TTF_Font* f = Font(cur, 16, false);
+            // Inside a right-to-left run only spaces and marks stay; digits and Latin signs keep
+            // their own left-to-right order as a run of their own.
+            bool rtl = faces_[static_cast<std::size_t>(cur)].rightToLeft;
+            bool neutral = rtl ? (c == ' ' || c == 0xA0) : IsNeutral(c);
+            if (IsCombining(c) || (neutral && f && TTF_GlyphIsProvided32(f, c))) face = cur;
+        }
+        if (face < 0) face = FaceFor(c);
+        if (face < 0) {
+            // Nothing has it: draw the replacement mark of the first face rather than nothing.
+            face = runs.empty() ? 0 : runs.back().face;
+            c = U'\uFFFD';
+        }
+        if (runs.empty() || runs.back().face != face) runs.push_back({face, {}});
+        AppendUtf8(runs.back().text, c);
+    }
+    return runs;
+}
+
+int FontLibrary::LineHeight(int pixelSize) {
+    TTF_Font* f = Font(0, pixelSize, false);
+    for (int i = 1; !f && i < static_cast<int>(faces_.size()); ++i) f = Font(i, pixelSize, false);
+    return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+int FontLibrary::Ascent(int pixelSize) {
+    TTF_Font* f = Font(0, pixelSize, false);
+    for (int i = 1; !f && i < static_cast<int>(faces_.size()); ++i) f = Font(i, pixelSize, false);
+    return f ? TTF_FontAscent(f) : pixelSize;
+}
+
+void FontLibrary::Measure(std::string_view utf8, int pixelSize, int& width, int& height) {
+    width = 0;
+    height = LineHeight(pixelSize);
+    for (const Run& r : SplitRuns(utf8)) {
+        TTF_Font* f = Font(r.face, pixelSize, false);
+        int w = 0, h = 0;
+        if (f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) width += w;
+    }
+}
+
+SDL_Surface* FontLibrary::RenderLine(std::string_view utf8, int pixelSize, bool bold) {
+    auto runs = SplitRuns(utf8);
+    if (runs.empty()) return nullptr;
+    if (LineIsRightToLeft(utf8)) std::reverse(runs.begin(), runs.end());
+    const int ascent = Ascent(pixelSize);
+    const int lineH = LineHeight(pixelSize);
+    struct Part {
+        SDL_Surface* s;
+        int baseline;
+    };
+    std::vector<Part> parts;
+    int totalW = 0, above = ascent, below = lineH - ascent;
+    for (const Run& r : runs) {
+        TTF_Font* f = Font(r.face, pixelSize, bold);
+        if (!f) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        int a = TTF_FontAscent(f);
+        parts.push_back({s, a});
+        totalW += s->w;
+        above = std::max(above, a);
+        below = std::max(below, s->h - a);
+    }
+    if (parts.empty()) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, totalW), above + below, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, 0);
+        int x = 0;
+        for (auto& p : parts) {
+            SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, above - p.baseline, p.s->w, p.s->h};
+            SDL_BlitSurface(p.s, nullptr, out, &dst);
+            x += p.s->w;
+        }
+    }
+    for (auto& p : parts) SDL_FreeSurface(p.s);
+    return out;
+}
+
+SDL_Texture* FontLibrary::LineTexture(SDL_Renderer* renderer, std::string_view utf8, int pixelSize, int& width,
+                                      int& height, bool bold) {
+    width = height = 0;
+    if (utf8.empty()) return nullptr;
+    std::string key;
+    key.reserve(utf8.size() + 16);
+    key += std::to_string(pixelSize);
+    key += bold ? 'b' : 'r';
+    key += std::to_string(reinterpret_cast<std::uintptr_t>(renderer));
+    key += '\x1f';
+    key += utf8;
+    if (auto it = lineIndex_.find(key); it != lineIndex_.end()) {
+        lines_.splice(lines_.begin(), lines_, it->second);
+        width = it->second->width;
+        height = it->second->height;
+        return it->second->texture;
+    }
+    SDL_Surface* s = RenderLine(utf8, pixelSize, bold);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    width = s->w;
+    height = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    lines_.push_front({key, renderer, t, width, height});
+    lineIndex_[key] = lines_.begin();
+    while (lines_.size() > cacheLimit_) {
+        SDL_DestroyTexture(lines_.back().texture);
+        lineIndex_.erase(lines_.back().key);
+        lines_.pop_back();
+    }
+    return t;
+}
+
+void FontLibrary::ClearTextures() {
+    for (auto& l : lines_) SDL_DestroyTexture(l.texture);
+    lines_.clear();
+    lineIndex_.clear();
+}
+
+}  // namespace platform

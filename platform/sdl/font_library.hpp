@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// No usable font file was found; the message says which packages to install.
+class FontError : public std::runtime_error {
+public:
+    explicit FontError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The interface fonts: a chain of font files from the Debian font packages, tried in order for
+// every character so that each script finds a font that has it (Latin, Cyrillic and Greek in
+// DejaVu Sans, Arabic and Thai in their Noto faces, Chinese, Japanese and Korean in Noto Sans
+// CJK). Runs of one font are shaped by SDL_ttf (HarfBuzz), so Arabic joins and Thai marks sit
+// right. Rendered lines are cached as textures.
+class FontLibrary {
+public:
+    struct Face {
+        std::string label;
+        std::filesystem::path file;
+        long index = 0;       // face inside a collection file
+        const char* script = nullptr;  // HarfBuzz script tag for shaping, when the face is for one script
+        bool rightToLeft = false;
+    };
+
+    // The chain from the standard font folders. Throws FontError when not even one face exists.
+    static std::vector<Face> FindSystemFaces(const std::vector<std::filesystem::path>& roots = {});
+
+    // Opens SDL_ttf. Throws FontError when `faces` is empty or none of them opens.
+    explicit FontLibrary(std::vector<Face> faces);
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    const std::vector<Face>& faces() const { return faces_; }
+
+    // Which face of the chain draws this character; -1 when none has it.
+    int FaceFor(char32_t c);
+    // Pixel size of one line of UTF-8 text at `pixelSize`.
+    void Measure(std::string_view utf8, int pixelSize, int& width, int& height);
+    int LineHeight(int pixelSize);
+    int Ascent(int pixelSize);
+
+    // One line of text in white with alpha (tint it with the texture's color mod), cached on
+    // `renderer`. Null for empty text. The texture is owned by the library and stays valid until
+    // the line falls out of the cache (not within the frame it was asked for).
+    SDL_Texture* LineTexture(SDL_Renderer* renderer, std::string_view utf8, int pixelSize, int& width, int& height,
+                             bool bold = false);
+    // The same line as a surface (ARGB, owned by the caller); for tests and offscreen use.
+    SDL_Surface* RenderLine(std::string_view utf8, int pixelSize, bool bold = false);
+
+    // Drops every cached texture (before the renderer they live on goes).
+    void ClearTextures();
+    std::size_t cachedLineCount() const { return lines_.size(); }
+    void SetCacheLimit(std::size_t lines) { cacheLimit_ = lines; }
+
+private:
+    struct Run {
+        int face;
+        std::string text;
+    };
+    TTF_Font* Font(int face, int pixelSize, bool bold);
+    std::vector<Run> SplitRuns(std::string_view utf8);
+    bool LineIsRightToLeft(std::string_view utf8);
+
+    std::vector<Face> faces_;
+    std::unordered_map<std::uint64_t, TTF_Font*> fonts_;  // (face, size, bold) -> open font
+    std::unordered_map<char32_t, int> faceOf_;
+    std::vector<bool> faceBroken_;
+
+    struct Line {
+        std::string key;
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::list<Line> lines_;  // most recently used first
+    std::unordered_map<std::string, std::list<Line>::iterator> lineIndex_;
+    std::size_t cacheLimit_ = 512;
+};
+
+// Decodes UTF-8; a broken sequence gives U+FFFD and moves on one byte.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#include "platform/sdl/font_library.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using platform::FontLibrary;
+
+FontLibrary& Fonts() {
+    static auto lib = std::make_unique<FontLibrary>(FontLibrary::FindSystemFaces());
+    return *lib;
+}
+
+int InkColumns(SDL_Surface* s) {
+    int cols = 0;
+    SDL_LockSurface(s);
+    for (int x = 0; x < s->w; ++x) {
+        bool ink = false;
+        for (int y = 0; y < s->h && !ink; ++y) {
+            auto px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+            ink = (px >> 24) > 128;
+        }
+        cols += ink;
+    }
+    SDL_UnlockSurface(s);
+    return cols;
+}
+
+// Every character of every interface language has a face in the chain and draws ink.
+TEST(FontLibrary, EveryInterfaceLanguageHasAFaceForEachCharacter) {
+    auto dir = std::filesystem::path(PIXELART_SOURCE_DIR) / "resources/Localization/Interface";
+    int languages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".xml") continue;
+        ++languages;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(entry.path().c_str())) << entry.path();
+        std::string sample;
+        for (auto t : doc.document_element().children()) {
+            std::string text = t.text().get();
+            for (char32_t c : platform::DecodeUtf8(text)) {
+                if (c < 0x20 || c == 0x200C || c == 0x200D || c == 0xFE0F) continue;
+                EXPECT_GE(Fonts().FaceFor(c), 0) << entry.path().filename() << " U+" << std::hex << static_cast<int>(c);
+            }
+            if (sample.size() < 40) sample += text + " ";
+        }
+        SDL_Surface* s = Fonts().RenderLine(sample, 24);
+        ASSERT_NE(s, nullptr) << entry.path().filename();
+        EXPECT_GT(InkColumns(s), s->w / 4) << entry.path().filename();
+        SDL_FreeSurface(s);
+    }
+    EXPECT_EQ(languages, 22);
+}
+
+TEST(FontLibrary, ScriptsGoToTheirOwnFaces) {
+    auto face = [](char32_t c) { return Fonts().faces()[static_cast<std::size_t>(Fonts().FaceFor(c))].label; };
+    EXPECT_EQ(face(U'A'), "DejaVu Sans");
+    EXPECT_EQ(face(U'\u0645'), "Noto Sans Arabic");  // meem
+    EXPECT_EQ(face(U'\u0E01'), "Noto Sans Thai");
+    EXPECT_EQ(face(U'\u732B'), "Noto Sans CJK");
+    EXPECT_EQ(face(U'\uAC00'), "Noto Sans CJK");
+}
+
+TEST(FontLibrary, MeasuresAndCachesLines) {
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    Fonts().Measure("Hello", 20, w1, h1);
+    Fonts().Measure("Hello Hello", 20, w2, h2);
+    EXPECT_GT(w1, 0);
+    EXPECT_GT(w2, 2 * w1);
+    EXPECT_EQ(h1, h2);
+
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    int tw = 0, th = 0;
+    SDL_Texture* a = Fonts().LineTexture(r, "Hello", 20, tw, th);
+    SDL_Texture* b = Fonts().LineTexture(r, "Hello", 20, tw, th);
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Fonts().LineTexture(r, "", 20, tw, th), nullptr);
+    Fonts().ClearTextures();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
+TEST(FontLibrary, NoFontsIsAClearError) {
+    auto empty = std::filesystem::temp_directory_path() / "pixelart-no-fonts-here";
+    std::filesystem::create_directories(empty);
+    try {
+        FontLibrary::FindSystemFaces({empty});
+        FAIL() << "expected FontError";
+    } catch (const platform::FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("fonts-dejavu-core"), std::string::npos);
+    }
+    std::filesystem::remove_all(empty);
+}
+
+}  // namespace
