@@ -4,6 +4,7 @@
 
 #include "engine/core/node.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "engine/render/world_matrix_cache.hpp"
 
 namespace engine {
@@ -43,6 +44,17 @@ void DrawList::Build(const Camera& camera) {
         if (dist < camera.nearClipPlane || dist > camera.farClipPlane) continue;
         if (!Visible(view, m, r->localBounds())) continue;
         items_.push_back({r->kind(), r, m, dist, r->sortingOrder});
+    }
+    for (ParticleEffect* e : ParticleEffect::all().slots()) {
+        if (!e || e->particleCount() == 0) continue;
+        const Node* n = e->node();
+        if (!n || !n->activeInHierarchy() || e->isPendingDestroy()) continue;
+        if (!(LayerBit(e->layer) & camera.cullingMask)) continue;
+        if (root && !n->IsChildOf(*root)) continue;
+        float dist = n->position().z - camZ;
+        if (dist < camera.nearClipPlane || dist > camera.farClipPlane) continue;
+        if (!Visible(view, Matrix4x4::identity(), e->bounds())) continue;
+        items_.push_back({DrawKind::Particles, e, Matrix4x4::identity(), dist, e->sortingOrder});
     }
 
     keys_.clear();

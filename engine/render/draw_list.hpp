@@ -26,6 +26,7 @@ struct DrawItem {
 // What a camera sees, in drawing order: by sorting order, then farther before nearer, then the
 // order the parts were made. Parts are left out when disabled, not showing, on a layer outside the
 // camera's mask, outside its culling root, off screen or outside the clip planes.
+// Particle effects come as one item each, drawn after renderers of the same order and distance.
 // Keep one DrawList per camera and rebuild it every frame; it reuses its memory.
 class DrawList {
 public:
