@@ -10,18 +10,11 @@
 #include "engine/render/material.hpp"
 #include "engine/render/part_registry.hpp"
 #include "engine/render/texture2d.hpp"
+#include "engine/render/tintable.hpp"
 
 namespace engine {
 
 enum class DrawKind : std::uint8_t { Quad, Sprite, Text, Particles };
-
-// Anything whose color an animation or a fade can drive.
-class Tintable {
-public:
-    virtual ~Tintable() = default;
-    virtual Color tint() const = 0;
-    virtual void SetTint(const Color& color) = 0;
-};
 
 // A part drawn in the world through cameras. Plain data: the platform renderer reads it, in
 // creation order within one sorting order (see CollectDrawItems). Every renderer is listed in one
