@@ -61,4 +61,32 @@ int DumpPayloadFile(const std::filesystem::path& file, std::ostream& out, std::o
     }
 }
 
+int RunDumpCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   const std::string& program) {
+    const std::string usage = "usage: " + program + " [--pretty] FILE\n"
+        "Prints a picture list (a built-in .bytes resource or a saved .dat file) as JSON;\n"
+        "empty slots print as null. --pretty indents the output.\n";
+    bool pretty = false;
+    std::string file;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << usage;
+            return 0;
+        }
+        if (arg == "--pretty") {
+            pretty = true;
+        } else if (file.empty() && !arg.starts_with("--")) {
+            file = arg;
+        } else {
+            err << program << ": unexpected argument \"" << arg << "\"\n" << usage;
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        err << usage;
+        return 2;
+    }
+    return DumpPayloadFile(file, out, err, pretty ? 2 : -1);
+}
+
 }  // namespace app

@@ -19,4 +19,9 @@ std::string PayloadToJson(std::span<const std::uint8_t> payload, int indent = -1
 // Errors go to `err` as one line naming the file; returns the process exit code (0 or 1).
 int DumpPayloadFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err, int indent = -1);
 
+// The dump command line, "[--pretty] FILE", shared by pixelart-dump and pixelart-batch --dump.
+// `program` names the command in messages. Returns the exit code: 0, 1 for a bad file, 2 for bad arguments.
+int RunDumpCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   const std::string& program);
+
 }  // namespace app

@@ -46,7 +46,9 @@ std::string BatchUsage() {
            "  --size S        size index 1..8: grids of 10, 15, 20, 30, 50, 80, 100, 150 cells\n"
            "  --difficulty D  0 easy, 1 medium, 2 hard, 3 very hard; several separated by commas\n"
            "  --out DIR       output folder, created when missing\n"
-           "  --name LIST     list file name (LIST.json), a plain file name\n";
+           "  --name LIST     list file name (LIST.json), a plain file name\n"
+           "       pixelart-batch --dump [--pretty] FILE\n"
+           "  prints a picture list (.bytes or saved .dat) as JSON\n";
 }
 
 std::optional<BatchOptions> ParseBatchArguments(std::span<const std::string> args, std::string& error) {

@@ -55,7 +55,35 @@ TEST(PayloadDump, FileEntryReportsDamageAndMissingFilesAsOneLine) {
         EXPECT_EQ(DumpPayloadFile(dir / c.file, out, err), c.code);
         EXPECT_NE(out.str().find(c.outHas), std::string::npos);
         EXPECT_NE(err.str().find(c.errHas), std::string::npos) << err.str();
-        if (c.code != 0) EXPECT_TRUE(out.str().empty());
+        if (c.code != 0) {
+            EXPECT_TRUE(out.str().empty());
+        }
+    }
+}
+
+TEST(PayloadDump, CommandLineArgumentsAndExitCodes) {
+    engine_test::TempDir dir;
+    const std::vector<std::uint8_t> good = SmallPayload();
+    dir.Write("good.dat", std::string(good.begin(), good.end()));
+    const std::string file = (dir / "good.dat").string();
+
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string outHas;
+        std::string errHas;
+    };
+    for (const Case& c : std::vector<Case>{{{file}, 0, "\"id\":45", ""},
+                                           {{"--pretty", file}, 0, "\n  \"newHolder\"", ""},
+                                           {{"--help"}, 0, "usage: tool", ""},
+                                           {{}, 2, "", "usage: tool"},
+                                           {{file, file}, 2, "", "unexpected argument"},
+                                           {{"--bogus", file}, 2, "", "unexpected argument \"--bogus\""}}) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunDumpCommand(c.args, out, err, "tool"), c.code);
+        EXPECT_NE(out.str().find(c.outHas), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find(c.errHas), std::string::npos) << err.str();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/payload_dump.hpp"
 #include "app/photo/batch_command_line.hpp"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << app::BatchUsage();
         return 0;
+    }
+    if (!args.empty() && args[0] == "--dump") {
+        return app::RunDumpCommand(std::span(args).subspan(1), std::cout, std::cerr, "pixelart-batch --dump");
     }
     return app::RunBatch(args, std::cout, std::cerr);
 }
