@@ -174,9 +174,11 @@ protected:
 
 private:
     PixelArtPhotoHolderMulti* ListOf(int category) const;
+    void EnsureSlots(int paletteSize);
+    void ParkUsedFields();
     void TearDown();
     void MarkColored(std::size_t cell, int number);
-    void CompleteNumber(int number, bool animate);
+    void CompleteNumber(int number);
     void ChooseNextNumber(int finished);
     void CheckFinishedPhoto();
     void ScheduleCount();
@@ -184,20 +186,22 @@ private:
     void CommitPreview();
     void ColorFieldWith(OneField& field, int number);
     engine::Routine LeavingAnimation(engine::Node* entry);
-    engine::Routine CountLater();
     engine::Routine FireworksRoutine();
     engine::Routine ShowContinueLater();
     engine::Routine WaveOverColumns();
 
     bool customizationBuilt_ = false;
     bool shown_ = false;
-    std::vector<int> remaining_;            // uncolored cells per palette number
-    std::vector<std::uint8_t> visited_;     // flood fill marks, kept for the next fill
-    std::vector<Point> queue_;              // flood fill queue, read from queueHead_
-    engine::RoutineHandle countRoutine_;
-    engine::RoutineHandle waveRoutine_;
-    engine::RoutineHandle continueRoutine_;
-    engine::RoutineHandle fireworksRoutine_;
+    bool startedNoteGiven_ = false;
+    // Moves whenever a board is built or left, so long loops notice they lost their board.
+    int boardGeneration_ = 0;
+    int usedFields_ = 0;
+    std::vector<int> remaining_;         // uncolored cells per palette number
+    std::vector<std::uint8_t> visited_;  // flood fill marks, storage kept for the next fill
+    std::vector<Point> queue_;           // flood fill queue, storage kept likewise
+    // The debounced recount: no routine per colored cell, just a deadline Update watches.
+    bool countDue_ = false;
+    double countDueAt_ = 0.0;
 };
 
 }  // namespace app

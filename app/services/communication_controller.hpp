@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/services/miscellaneous_helper.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/log.hpp"
 
 namespace app {
 
@@ -18,6 +21,13 @@ public:
 
     // One short device vibration.
     void Vibrate() { MiscellaneousHelper::Library().Vibrate(); }
+
+    // The analytics and review services are reached through these; a platform or a test puts
+    // its own bridge in the slot to see them.
+    virtual void LogEventToAnalytics(std::string_view eventName) { engine::Log::Info("analytics event {}", eventName); }
+    virtual void AskUserForReview() { engine::Log::Info("store review requested"); }
+    // The picture-started note; nothing is sent for it.
+    void LogPhotoStarted(std::string_view) {}
 };
 
 }  // namespace app

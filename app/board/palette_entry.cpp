@@ -1,0 +1,75 @@
+#include "app/board/palette_entry.hpp"
+
+#include "engine/core/node.hpp"
+#include "engine/render/texture2d.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+
+namespace app {
+
+engine::Node* PaletteEntry::Part(const engine::Node& entry, int index) {
+    return index < entry.childCount() ? entry.GetChild(index) : nullptr;
+}
+
+void PaletteEntry::Setup(engine::Node& entry, const engine::Color& color, const std::string& label,
+                         std::function<void()> onPress) {
+    if (engine::Node* frame = Part(entry, kFrame)) frame->SetActive(true);
+    if (engine::Node* swatch = Part(entry, kSwatch))
+        if (auto* image = swatch->GetComponent<engine::Image>()) image->color = color;
+    if (engine::Node* labelNode = Part(entry, kLabel))
+        if (auto* text = labelNode->GetComponent<engine::Text>()) {
+            text->text = label;
+            if (NeedsWhiteLabel(color)) text->color = engine::Color::white();
+        }
+    auto* button = entry.GetComponent<engine::Button>();
+    if (!button) button = entry.AddComponent<engine::Button>();
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(onPress));
+}
+
+void PaletteEntry::Select(engine::Node& entry) {
+    if (engine::Node* swatch = Part(entry, kSwatch)) {
+        // Grown in small steps as the bar has always done, so the scale reads the same.
+        for (int i = 0; i < 20; ++i) {
+            swatch->localScale.x += kSelectedGrowth / 20.0f;
+            swatch->localScale.y += kSelectedGrowth / 20.0f;
+        }
+    }
+    ShowSelectionMark(entry, true);
+}
+
+void PaletteEntry::ResetSwatch(engine::Node& entry) {
+    if (engine::Node* swatch = Part(entry, kSwatch)) swatch->localScale = engine::Vector3::one();
+}
+
+void PaletteEntry::ShowSelectionMark(engine::Node& entry, bool show) {
+    if (engine::Node* mark = Part(entry, kSelectionMark)) mark->SetActive(show);
+}
+
+void PaletteEntry::ShowDoneMark(engine::Node& entry, bool show) {
+    if (engine::Node* mark = Part(entry, kDoneMark)) mark->SetActive(show);
+}
+
+void PaletteEntry::ShowLabel(engine::Node& entry, bool show) {
+    if (engine::Node* label = Part(entry, kLabel)) label->SetActive(show);
+}
+
+float PaletteEntry::ScrollPosition(const engine::ScrollRect* scroller) {
+    return scroller ? scroller->horizontalNormalizedPosition() : 0.0f;
+}
+
+void PaletteEntry::SetScrollPosition(engine::ScrollRect* scroller, float position) {
+    if (scroller) scroller->SetHorizontalNormalizedPosition(position);
+}
+
+void PaletteEntry::ShowTexture(engine::Node* view, const std::shared_ptr<engine::Texture2D>& texture) {
+    if (!view) return;
+    if (auto* raw = view->GetComponent<engine::RawImage>()) raw->texture = texture;
+}
+
+void PaletteEntry::PlayEffect(engine::Node*) {}
+
+}  // namespace app

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/data/utils.hpp"
+#include "engine/core/application.hpp"
+#include "tests/board/board_fixture.hpp"
+
+namespace app::test {
+namespace {
+
+using engine::Color;
+
+TEST_F(BoardTest, BuildPlacesOneCellPerNonEmptyCellWithItsSlotsAndPreview) {
+    // Column 0 bottom to top: 0, empty; column 1: colored 1, 0; column 2: 1, 1.
+    auto record = Picture({".01", "0b1"});
+    Open(record);
+
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 5);
+    EXPECT_EQ(Cell(0, 1), nullptr);
+    EXPECT_FLOAT_EQ(board->leftStartPoint, -3 * 0.025f);
+    EXPECT_FLOAT_EQ(board->bottomStartPoint, -2 * 0.025f);
+    EXPECT_EQ(board->fieldParent->localScale, (engine::Vector3{50.0f / 3, 50.0f / 3, 1}));
+
+    // Cells are handed out in pool order, one per non-empty cell in cell order.
+    EXPECT_EQ(Cell(0, 0), board->fieldsPool[0]);
+    EXPECT_EQ(Cell(1, 0), board->fieldsPool[1]);
+    EXPECT_EQ(Cell(2, 1), board->fieldsPool[4]);
+    EXPECT_EQ(Cell(2, 1)->node()->localPosition, (engine::Vector3{-0.075f + 0.1f, -0.05f + 0.05f, -2}));
+
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(board->ReturnActiveMat(k)->color(), record->colors[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(board->ReturnActiveGrayscaleMat(k)->color(), PixelArt::ShadeOf(record->colors[static_cast<std::size_t>(k)]));
+    }
+
+    OneField* colored = Cell(1, 0);
+    EXPECT_TRUE(colored->IsFieldFinished());
+    EXPECT_FALSE(colored->IsTouchable());
+    EXPECT_FALSE(colored->IsNumberShown());
+    EXPECT_EQ(colored->ReturnColorOfPixel(), 1) << "a cell colored earlier still knows its number";
+    EXPECT_EQ(colored->meseRenderInside->sharedMaterial, board->ReturnActiveMat(1));
+    EXPECT_EQ(colored->meshRendBorder->sharedMaterial, board->ReturnActiveMat(1));
+
+    OneField* open = Cell(0, 0);
+    EXPECT_FALSE(open->IsFieldFinished());
+    EXPECT_TRUE(open->IsTouchable());
+    EXPECT_EQ(open->numberOfColorText->text, "0");
+    EXPECT_EQ(open->meseRenderInside->sharedMaterial, board->ReturnActiveGrayscaleMat(0));
+    EXPECT_EQ(open->meshRendBorder->sharedMaterial, board->materialBorder);
+    EXPECT_EQ(open->GetCoordinateX(), 0);
+    EXPECT_EQ(open->GetCoordinateY(), 0);
+
+    const auto& preview = *board->previewTexture;
+    EXPECT_EQ(preview.width(), 3);
+    EXPECT_EQ(preview.filterMode, engine::FilterMode::Point);
+    EXPECT_EQ(preview.GetPixel32(0, 1), Color::clear().ToBytes());
+    EXPECT_EQ(preview.GetPixel32(1, 0), record->colors[1].ToBytes());
+    EXPECT_EQ(preview.GetPixel32(0, 0), PixelArt::ShadeOf(record->colors[0]).ToBytes());
+    EXPECT_EQ(board->previewImage->GetComponent<engine::RawImage>()->texture.get(), board->previewTexture);
+}
+
+TEST_F(BoardTest, ShadeIsTheAverageLiftedByAFifthAndClamped) {
+    struct Case {
+        Color in;
+        float v;
+    } cases[] = {{{0, 0, 0, 1}, 0.2f}, {{0.3f, 0.6f, 0.9f, 0.5f}, 0.8f}, {{1, 1, 0.9f, 1}, 1.0f}};
+    for (const auto& c : cases) {
+        Color s = PixelArt::ShadeOf(c.in);
+        EXPECT_NEAR(s.r, c.v, 1e-6f);
+        EXPECT_EQ(s.r, s.g);
+        EXPECT_EQ(s.r, s.b);
+        EXPECT_EQ(s.a, 1.0f);
+    }
+}
+
+TEST_F(BoardTest, PaletteBarListsOnlyOpenNumbersWithTheirLabelsAndSelectsTheFirst) {
+    // Number 1 is all colored and 3 is used by no cell: both count as done and get no entry.
+    auto record = Picture({"0b2", "0b4"}, 5);
+    record->colors[2] = {0.5f, 0.5f, 0.5f, 1};
+    record->colors[4] = {0.5f, 0.5f, 0.6f, 1};
+    Open(record);
+
+    EXPECT_EQ(board->restOfColors, (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(board->finishedColors, (std::vector<int>{1, 3}));
+    ASSERT_EQ(board->imagesColorsHolder->childCount(), 3);
+    EXPECT_EQ(Entry(1), nullptr);
+    EXPECT_EQ(Entry(3), nullptr);
+
+    struct Label {
+        int number;
+        Color color;
+    } labels[] = {{0, Color::white()}, {2, Color::white()}, {4, templateLabel}};
+    for (const auto& l : labels) {
+        engine::Node* e = Entry(l.number);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetChild(3)->GetComponent<engine::Text>()->text.get(), std::to_string(l.number));
+        EXPECT_EQ(e->GetChild(3)->GetComponent<engine::Text>()->color, l.color) << l.number;
+        EXPECT_EQ(e->GetChild(1)->GetComponent<engine::Image>()->color, record->colors[static_cast<std::size_t>(l.number)]);
+        EXPECT_TRUE(EntryPartShown(l.number, 0));
+        EXPECT_EQ(EntryPartShown(l.number, 2), l.number == 0) << "only the first entry is selected";
+    }
+    EXPECT_NEAR(Entry(0)->GetChild(1)->localScale.x, 1.2f, 1e-5f);
+    EXPECT_FLOAT_EQ(Entry(2)->GetChild(1)->localScale.x, 1.0f);
+}
+
+TEST_F(BoardTest, AnEntryPressChoosesItsNumber) {
+    Open(Picture({"012"}));
+    Played();
+    Entry(2)->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(ColoringControll::activeColor, 2);
+    EXPECT_EQ(Played(), (std::vector<Sound>{Sound::PICK_COLOR}));
+}
+
+TEST_F(BoardTest, TheBarsFirstNumberIsTheActiveOneWhenZeroIsAlreadyDone) {
+    ColoringControll::activeColor = 0;
+    Open(Picture({"a12"}));
+    EXPECT_EQ(ColoringControll::activeColor, 1);
+}
+
+TEST_F(BoardTest, PoolGrowsPastTwoThousandAndIsReusedForASmallerPicture) {
+    board->numberOfInatantiatedObject = PixelArt::kInitialPoolSize;
+    for (int i = kPool; i < PixelArt::kInitialPoolSize; ++i) board->AddFieldToPool(i);
+    ASSERT_EQ(board->fieldsPool.size(), 2000u);
+
+    Open(Plain(52, 50));
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 2600);
+    EXPECT_GT(board->fieldsPool.size(), 2600u);
+    EXPECT_EQ(board->numberOfInatantiatedObject, 2600);
+    Close();
+    const std::size_t grown = board->fieldsPool.size();
+
+    Open(Plain(3, 2), 1);
+    EXPECT_EQ(board->fieldsPool.size(), grown);
+    EXPECT_EQ(Cell(0, 0), board->fieldsPool[0]);
+    EXPECT_EQ(Cell(2, 1), board->fieldsPool[5]);
+    for (std::size_t i = 6; i < grown; ++i)
+        ASSERT_EQ(board->fieldsPool[i]->node()->localPosition, (engine::Vector3{1000, 1000, 0})) << i;
+}
+
+TEST_F(BoardTest, LeavingSavesOnceParksThePoolAndDropsTheBar) {
+    auto record = Picture({"001"});
+    Open(record);
+    Press(0, 0);
+    board->blockPanAndZoom = true;
+    const auto saved = Utils::SavedFilePath("Animals");
+    EXPECT_FALSE(std::filesystem::exists(saved)) << "coloring writes nothing by itself";
+
+    Close();
+    runner->RunFrames(1);
+    EXPECT_FALSE(PixelArt::blockPanAndZoom);
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 0);
+    EXPECT_EQ(board->imagesColorsHolder->childCount(), 0);
+    for (OneField* f : board->fieldsPool) ASSERT_EQ(f->node()->localPosition, (engine::Vector3{1000, 1000, 0}));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    Utils utils;
+    auto back = utils.GetDataFromSavedBYTES("Animals");
+    ASSERT_EQ(back.newHolder.size(), 1u);
+    EXPECT_TRUE(back.newHolder[0]->isStarted);
+    EXPECT_EQ(back.newHolder[0]->isColored, record->isColored);
+    EXPECT_TRUE(engine::SettingsStore::HasKey("TimeOfEditAnimals0"));
+}
+
+TEST_F(BoardTest, GoingToTheBackgroundWhileColoringSavesTheList) {
+    Open(Picture({"01"}));
+    runner->Pause(true);
+    EXPECT_TRUE(std::filesystem::exists(Utils::SavedFilePath("Animals")));
+}
+
+TEST_F(BoardTest, AFailedSaveStillTearsTheBoardDown) {
+    auto record = Picture({"01"});
+    Open(record);
+    Press(0, 0);
+    // A folder where the list file should go makes the write fail.
+    std::filesystem::create_directories(Utils::SavedFilePath("Animals") / "blocker");
+    Close();
+    runner->RunFrames(1);
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 0);
+    EXPECT_EQ(board->imagesColorsHolder->childCount(), 0);
+    EXPECT_TRUE(record->isColored[0]) << "the progress stays in memory for the next save";
+}
+
+TEST_F(BoardTest, APaletteLargerThanTheSceneSlotsGetsSlotsOfItsOwn) {
+    std::vector<std::string> row(1);
+    for (int k = 0; k < kSlots + 3; ++k) row[0] += '0';
+    auto record = Picture(row, kSlots + 3);
+    Open(record);
+    ASSERT_GE(board->materialsForFields.size(), static_cast<std::size_t>(kSlots + 3));
+    EXPECT_EQ(board->ReturnActiveMat(kSlots + 2)->color(), record->colors.back());
+    EXPECT_EQ(board->imagesColorsHolder->childCount(), 1);
+}
+
+TEST_F(BoardTest, AMissingPictureShowsAnEmptyBoardInsteadOfFailing) {
+    PixelArt::currentImage = 7;
+    screen->SetActive(true);
+    EXPECT_EQ(board->holder, nullptr);
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 0);
+    board->DidColorOneField(0, 0, 0);
+    board->ColorAllFields();
+    board->ApplyMagicWand(0, 0);
+    Close();
+}
+
+TEST_F(BoardTest, EffectOverlaysFollowEnableEffects) {
+    Open(Picture({"01"}));
+    EXPECT_FALSE(Cell(0, 0)->effectObject->activeSelf());
+    board->EnableEffects(true);
+    EXPECT_TRUE(Cell(0, 0)->effectObject->activeSelf());
+    EXPECT_TRUE(Cell(1, 0)->effectObject->activeSelf());
+    board->EnableEffects(false);
+    EXPECT_FALSE(Cell(1, 0)->effectObject->activeSelf());
+}
+
+TEST(OneFieldTest, DoublePressNeedsTwoPressesWithinAThirdOfASecondAndNeverChainsThree) {
+    OneField f;
+    struct Step {
+        float t;
+        bool doublePress;
+    } steps[] = {{10.0f, false}, {10.25f, true}, {10.4f, false}, {10.65f, true}, {11.5f, false}, {11.8f, false}};
+    for (const auto& s : steps) EXPECT_EQ(f.CheckDoubleTap(s.t), s.doublePress) << s.t;
+}
+
+TEST_F(BoardTest, TheNumberShowsUntilTheCellIsFinished) {
+    OneField* f = board->fieldsPool[0];
+    engine::TextMesh* text = f->numberOfColorText;
+    engine::BoxCollider* box = f->boxCollider;
+    ASSERT_TRUE(text && box);
+    f->SetText(-1);
+    EXPECT_FALSE(text->enabled);
+    EXPECT_FALSE(box->enabled);
+    f->SetText(17);
+    EXPECT_EQ(text->text, "17");
+    EXPECT_TRUE(box->enabled);
+    f->FinishTheField();
+    EXPECT_FALSE(text->enabled);
+    EXPECT_FALSE(box->enabled);
+    EXPECT_TRUE(f->IsFieldFinished());
+    f->ResetField();
+    EXPECT_TRUE(text->enabled);
+    EXPECT_TRUE(box->enabled);
+    EXPECT_FALSE(f->IsFieldFinished());
+}
+
+}  // namespace
+}  // namespace app::test
