@@ -207,6 +207,21 @@ void Engine::RunHooks(FramePhase phase) {
 std::size_t Engine::behaviourCount() const { return in_->behaviours.size() - in_->holes; }
 std::size_t Engine::runningRoutineCount() const { return in_->routines.runningCount(); }
 
+namespace {
+// Behaviours added while this runs are beyond n and get their first call next frame.
+void DispatchUpdates(Engine::Internals& in, const char* hook, void (*call)(Behaviour*)) {
+    for (std::size_t i = 0, n = in.behaviours.size(); i < n; ++i) {
+        Behaviour* b = in.behaviours[i];
+        if (!b || !NodeAccess::Updatable(b)) continue;
+        try {
+            call(b);
+        } catch (const std::exception& ex) {
+            Log::Error("{} of {} on {} failed: {}", hook, b->typeName(), b->name(), ex.what());
+        }
+    }
+}
+}  // namespace
+
 void Engine::Frame(const FrameInput& fi) {
     if (shutDown_ || inFrame_) return;
     auto& in = *in_;
@@ -230,27 +245,9 @@ void Engine::Frame(const FrameInput& fi) {
     for (Behaviour* b : starts) NodeAccess::StartIfDue(b);
 
     in.phase = EnginePhase::Update;
-    for (std::size_t i = 0, n = in.behaviours.size(); i < n; ++i) {
-        Behaviour* b = in.behaviours[i];
-        if (b && NodeAccess::Updatable(b)) {
-            try {
-                NodeAccess::Update(b);
-            } catch (const std::exception& ex) {
-                Log::Error("Update of {} on {} failed: {}", b->typeName(), b->name(), ex.what());
-            }
-        }
-    }
+    DispatchUpdates(in, "Update", &NodeAccess::Update);
     in.phase = EnginePhase::LateUpdate;
-    for (std::size_t i = 0, n = in.behaviours.size(); i < n; ++i) {
-        Behaviour* b = in.behaviours[i];
-        if (b && NodeAccess::Updatable(b)) {
-            try {
-                NodeAccess::LateUpdate(b);
-            } catch (const std::exception& ex) {
-                Log::Error("LateUpdate of {} on {} failed: {}", b->typeName(), b->name(), ex.what());
-            }
-        }
-    }
+    DispatchUpdates(in, "LateUpdate", &NodeAccess::LateUpdate);
     RunHooks(FramePhase::AfterLateUpdate);
 
     in.phase = EnginePhase::Routines;

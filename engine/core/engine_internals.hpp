@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,11 @@ struct NodeAccess {
     }
 };
 
-inline Engine::Internals& World() { return Engine::current()->internals(); }
+// The running engine's bookkeeping. Nodes and behaviours need a running engine.
+inline Engine::Internals& World() {
+    Engine* e = Engine::current();
+    if (!e) throw std::logic_error("no engine is running: create an Engine (or a HeadlessRunner) first");
+    return e->internals();
+}
 
 }  // namespace engine

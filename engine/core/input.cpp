@@ -136,10 +136,8 @@ void Input::BeginFrame(const InputEvents& ev, double now) {
             case PointerEvent::Kind::Cancel: {
                 if (!t) break;
                 bool cancel = e.kind == PointerEvent::Kind::Cancel;
-                if (e.position != Vector2{} || !cancel) {
-                    t->touch.deltaPosition += e.position - t->touch.position;
-                    t->touch.position = e.position;
-                }
+                t->touch.deltaPosition += e.position - t->touch.position;
+                t->touch.position = e.position;
                 if (t->touch.phase == TouchPhase::Began) {
                     (cancel ? t->cancelPending : t->endPending) = true;
                 } else {

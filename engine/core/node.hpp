@@ -89,7 +89,7 @@ public:
     Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
     Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
 
-    // Components.
+    // Components. Lookups skip components already marked for destruction.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);

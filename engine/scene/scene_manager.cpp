@@ -54,7 +54,7 @@ void SceneManager::LoadScene(int buildIndex) {
     std::erase_if(st.loads, [](const auto& l) { return !l.op; });
     st.loads.push_front(MakeLoad(buildIndex, nullptr));
     Engine* e = Engine::current();
-    if (World().quiescent(*e)) ProcessPending();
+    if (World().quiescent(*e)) RunPending(false);
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -141,7 +141,9 @@ std::unique_ptr<Scene> SceneManager::NewScene(std::string name, int index, bool 
     return s;
 }
 
-void SceneManager::ProcessPending() {
+void SceneManager::ProcessPending() { RunPending(true); }
+
+void SceneManager::RunPending(bool frameEnd) {
     auto& st = State();
     if (st.processing) return;
     st.processing = true;
@@ -151,6 +153,7 @@ void SceneManager::ProcessPending() {
         auto& l = st.loads.front();
         if (!l.started) Begin(l);
         if (l.op) {
+            if (!frameEnd) break;  // background loads advance only at the end of frames
             if (!l.built) {
                 if (asyncStepTaken) break;  // one step of background work per frame
                 RunStep(l);

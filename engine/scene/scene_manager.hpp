@@ -76,6 +76,7 @@ public:
 
 private:
     static void RunStep(SceneLoad& load);
+    static void RunPending(bool frameEnd);
 };
 
 }  // namespace engine

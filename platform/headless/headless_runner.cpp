@@ -64,21 +64,16 @@ void HeadlessRunner::TouchMove(int id, float x, float y) {
         if (p.first == id) p.second = {x, y};
 }
 
-void HeadlessRunner::TouchUp(int id) {
+void HeadlessRunner::Release(int id, PointerEvent::Kind kind) {
     Vector2 at;
     for (auto& p : lastTouchPos_)
         if (p.first == id) at = p.second;
-    pending_.pointers.push_back({PointerEvent::Kind::Up, id, at});
+    pending_.pointers.push_back({kind, id, at});
     std::erase_if(lastTouchPos_, [id](const auto& p) { return p.first == id; });
 }
 
-void HeadlessRunner::TouchCancel(int id) {
-    Vector2 at;
-    for (auto& p : lastTouchPos_)
-        if (p.first == id) at = p.second;
-    pending_.pointers.push_back({PointerEvent::Kind::Cancel, id, at});
-    std::erase_if(lastTouchPos_, [id](const auto& p) { return p.first == id; });
-}
+void HeadlessRunner::TouchUp(int id) { Release(id, PointerEvent::Kind::Up); }
+void HeadlessRunner::TouchCancel(int id) { Release(id, PointerEvent::Kind::Cancel); }
 
 void HeadlessRunner::Tap(float x, float y, int id) {
     TouchDown(id, x, y);

@@ -57,6 +57,7 @@ public:
     void SetDataDir(const std::filesystem::path& dir);
 
 private:
+    void Release(int id, engine::PointerEvent::Kind kind);
     std::unique_ptr<engine::Engine> engine_;
     engine::InputEvents pending_;
     std::vector<std::pair<int, engine::Vector2>> lastTouchPos_;
