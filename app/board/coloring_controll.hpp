@@ -1,11 +1,35 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "engine/core/behaviour.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/color.hpp"
+
+namespace engine {
+class Button;
+class Camera;
+class RectTransform;
+}  // namespace engine
 
 namespace app {
 
+class OneField;
+class PixelArt;
+class PowerUpsController;
+
 // Turns touches on the coloring screen into coloring, panning and zooming, and owns the board
 // camera and the navigator. One instance, registered in `coloringControll`.
+//
+// Every frame it runs a small touch state machine over the touches that did not begin on an
+// interface control: a still press colors the cell under it, a long press drag-colors, a moving
+// press pans, two fingers pinch, two quick presses on a cell pick its number.
+//
+// Parts left unset by the scene wiring are found by name below the node it sits on when it wakes:
+// "panCamera", "mainCamera", "longTapPointer", "backButton", "settingsButton", "PreviewNavigator"
+// (whose child "Frame" is the navigator's frame).
 class ColoringControll : public engine::BehaviourT<ColoringControll> {
 public:
     static inline ColoringControll* coloringControll = nullptr;
@@ -16,6 +40,125 @@ public:
     static inline bool smallOrthograficSize = false;
     // Follows the vibration setting; a wrong press vibrates only while it is on.
     static inline bool vibrationActive = true;
+
+    static constexpr float kPressDelay = 0.05f;           // still press before the first coloring
+    static constexpr float kRaycastDistance = 30.0f;
+    static constexpr float kDisplayModeSize = 1.2f;        // below: zoomed-in display mode
+    static constexpr int kManyCells = 600;                  // from here the pinch may zoom to 0.09
+    static constexpr float kNavigatorFrameScale = 120.0f;   // frame side per camera size unit
+    static constexpr float kNavigatorPositionScale = 60.0f;
+    static constexpr float kNavigatorHalfExtent = 141.6f;
+    static constexpr float kShareSize = 3.0f;
+    static constexpr engine::Vector3 kEffectsCameraPosition{0.0f, -0.8f, -9.5f};
+
+    // Scene references.
+    PixelArt* pixelControll = nullptr;
+    PowerUpsController* powerUpsControll = nullptr;
+    engine::Camera* panCamera = nullptr;
+    engine::Camera* mainCamera = nullptr;
+    engine::Node* longTapPointer = nullptr;
+    engine::Button* backButton = nullptr;
+    engine::Button* settingsButton = nullptr;
+    engine::Node* PreviewNavigator = nullptr;
+    engine::RectTransform* previewFrame = nullptr;
+    engine::Node* PixelColoring_screenController = nullptr;
+
+    int firstFingerId = -1;
+    int secondFingerId = -1;
+    float firstFingerTime = 0.0f;
+    float secondFingerTime = 0.0f;
+    float initialDistance = 0.0f;
+    float initialPanCameraSize = 1.4f;
+    bool firstFingerDown = false;
+    bool secondFingerDown = false;
+    bool startedColoring = false;
+    bool startedPan = false;
+    bool startedZoom = false;
+    bool startedPanZoomAlready = false;
+    bool alternateFingers = false;
+    float maxTreshold = 10.0f;
+    float maxTimeTreshold = 0.3f;
+    engine::Vector3 firstFingerInitialPosition;
+    engine::Vector3 secondFingerInitialPosition;
+    engine::Vector3 firstFingerInitialWorldPosition;
+    engine::Vector3 secondFingerInitialWorldPosition;
+    engine::Vector3 cameraStartingPosition;
+    engine::Vector3 panCameraPostitionOnStart{0.0f, 0.0f, -9.5f};
+    float orthographicSizePanCameraOnStart = 2.36f;
+    int zAxis = -10;
+    bool longTapActive = false;
+    bool finishedPhoto = false;
+    float newOrthSize = 2.36f;
+    std::array<float, 3> zoomConditions{0.6f, 1.3f, 2.36f};
+    float maxOrtographicSize = 2.36f;
+    float minOrtographicSize = 0.2f;
+    bool checkDoubleTap = true;
+    bool blockBecauseDoubleTap = false;
+    engine::Color lightGray{0.88f, 0.88f, 0.88f, 1.0f};
+    engine::Color activeSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
+
+    ColoringControll();
+    ColoringControll(const ColoringControll& other);
+    ~ColoringControll() override;
+
+    // The unfinished cell under a screen point, seen through the board camera; null for none.
+    OneField* RaycastFunct2DPanCamera(engine::Vector2 screenPoint) const;
+    // The screen position of the touch that leads the gesture (the first board touch of the frame).
+    engine::Vector2 PrimaryTouchPosition() const;
+    // The board touches of this frame: touches that began on an interface control are left out.
+    const std::vector<engine::Touch>& boardTouches() const { return touches_; }
+
+    void SetPanCameraOrtographicSizeForShare(float size);
+    void ResetZoomAndPanForEffects();
+    void FadeZoomAndPanWhenFinished();
+
+    // Navigator: moves the camera to a point in navigator coordinates; the two are the same.
+    void FrameClicked(float x, float y);
+    void FrameDrag(float x, float y);
+    void RefreshMapPositionAndScale();
+
+    void ZoomInButtonClicked();
+    void ZoomOutButtonClicked();
+    // Switches the display mode when the camera size crossed 1.2.
+    void SetScreenForSpecificPanCamerSize();
+    void ConvertPixelsToWhite();
+    void ConvertPixelsToGrayScale();
+    void SetPanCameraMinAndMaxOrtographicSize();
+
+    // One short vibration for a wrong press, when vibration is on.
+    void Vibrate();
+
+    float PanCameraSize() const;
+    engine::Vector3 PanCameraPosition() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void CollectBoardTouches();
+    void ResetAction();
+    void FirstFingerStarted();
+    void SecondFingerStarted();
+    void StartFinger(const engine::Touch& t, int& id, engine::Vector3& screen, engine::Vector3& world, float& time);
+    engine::Vector3 FirstTouchPosition() const;
+    engine::Vector3 SecondTouchPosition() const;
+    engine::Vector3 ScreenToMainWorld(engine::Vector2 screen) const;
+    void ColorPixels(bool firstTime);
+    void PanCamera();
+    void ZoomStarted();
+    void ZoomCamera();
+    void SetPanCameraSize(float size);
+    void SetPanCameraLocalPosition(engine::Vector3 position);
+    void ClampPanCameraPosition();
+    void ShowLongTapPointer(bool show);
+    void ApplyDisplayMode(bool zoomedIn);
+    const engine::Touch* TouchOfFinger(int fingerId) const;
+
+    std::vector<engine::Touch> touches_;
 };
 
 }  // namespace app

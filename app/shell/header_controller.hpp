@@ -21,6 +21,11 @@ public:
         if (headerController == this) headerController = nullptr;
     }
 
+    // The back rule and the settings dialog belong to the screen switcher and the dialogs; until
+    // they exist the board's buttons reach these and nothing changes.
+    void OpenLastActiveScreen() {}
+    void OpenSettingsDialog() {}
+
     void ActivateHeader(bool show) {
         if (engine::Node* n = header ? header : node()) n->SetActive(show);
     }

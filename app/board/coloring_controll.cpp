@@ -1,0 +1,466 @@
+#include "app/board/coloring_controll.hpp"
+
+#include <string>
+
+#include "app/board/node_lookup.hpp"
+#include "app/board/one_field.hpp"
+#include "app/board/pixel_art.hpp"
+#include "app/board/power_ups_controller.hpp"
+#include "app/services/communication_controller.hpp"
+#include "app/shell/header_controller.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/physics.hpp"
+#include "engine/scene/layout.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace app {
+
+using engine::Mathf;
+using engine::Vector2;
+using engine::Vector3;
+
+REGISTER_BEHAVIOUR(ColoringControll);
+
+namespace {
+
+bool AnyPowerUpUsed() {
+    return PowerUpsController::magicWandUsed || PowerUpsController::bombUsed ||
+           PowerUpsController::killTheColorUsed;
+}
+
+float Now() { return static_cast<float>(engine::Time::realtimeSinceStartup); }
+
+}  // namespace
+
+ColoringControll::ColoringControll() { coloringControll = this; }
+
+ColoringControll::ColoringControll(const ColoringControll& other)
+    : engine::BehaviourT<ColoringControll>(other) {
+    coloringControll = this;
+}
+
+ColoringControll::~ColoringControll() {
+    if (coloringControll == this) coloringControll = nullptr;
+}
+
+void ColoringControll::Awake() {
+    // Ten fingers is more than any phone reports; the list never grows while touching.
+    touches_.reserve(10);
+    engine::Node* self = node();
+    if (!panCamera) panCamera = FindComponentNamed<engine::Camera>(self, "panCamera");
+    if (!mainCamera) mainCamera = FindComponentNamed<engine::Camera>(self, "mainCamera");
+    if (!longTapPointer) longTapPointer = FindDescendant(self, "longTapPointer");
+    if (!backButton) backButton = FindComponentNamed<engine::Button>(self, "backButton");
+    if (!settingsButton) settingsButton = FindComponentNamed<engine::Button>(self, "settingsButton");
+    if (!PreviewNavigator) PreviewNavigator = FindDescendant(self, "PreviewNavigator");
+    if (!previewFrame && PreviewNavigator)
+        previewFrame = FindComponentNamed<engine::RectTransform>(PreviewNavigator, "Frame");
+    if (!pixelControll) pixelControll = PixelArt::pixelArt;
+    if (!powerUpsControll) powerUpsControll = PowerUpsController::powerUpsController;
+}
+
+void ColoringControll::Start() {
+    if (backButton)
+        backButton->onClick.AddListener([] {
+            if (HeaderController::headerController) HeaderController::headerController->OpenLastActiveScreen();
+        });
+    if (settingsButton)
+        settingsButton->onClick.AddListener([] {
+            if (HeaderController::headerController) HeaderController::headerController->OpenSettingsDialog();
+        });
+}
+
+void ColoringControll::OnEnable() {
+    finishedPhoto = false;
+    cameraStartingPosition = PanCameraPosition();
+    SetPanCameraSize(orthographicSizePanCameraOnStart);
+    SetPanCameraLocalPosition(panCameraPostitionOnStart);
+    // The board always opens fully zoomed out; a zoomed-in mode left from the last picture
+    // would hide the back button and show the navigator over the whole board.
+    if (smallOrthograficSize) ApplyDisplayMode(false);
+    RefreshMapPositionAndScale();
+    touches_.clear();
+    ResetAction();
+    // The palette bar opens with its lowest open number chosen; when the board was built before
+    // this ran, follow it, else the board sets it as it builds.
+    activeColor = pixelControll && !pixelControll->restOfColors.empty() ? pixelControll->restOfColors.front() : 0;
+    if (HeaderController::headerController) HeaderController::headerController->ActivateHeader(false);
+}
+
+void ColoringControll::OnDisable() {
+    ShowLongTapPointer(false);
+    if (HeaderController::headerController) HeaderController::headerController->ActivateHeader(true);
+}
+
+// ---- per frame --------------------------------------------------------------------------------
+
+void ColoringControll::CollectBoardTouches() {
+    touches_.clear();
+    for (const engine::Touch& t : engine::Input::touches())
+        if (!t.startedOverUI) touches_.push_back(t);
+}
+
+void ColoringControll::Update() {
+    if (finishedPhoto) {
+        ResetZoomAndPanForEffects();
+        return;
+    }
+    if (PixelArt::blockPanAndZoom) return;
+
+    CollectBoardTouches();
+    const int n = static_cast<int>(touches_.size());
+
+    if (n == 0) {
+        ResetAction();
+    } else if (n == 1) {
+        if (blockBecauseDoubleTap || AnyPowerUpUsed()) return;
+        if (powerUpsControll) {
+            if (PowerUpsController::magicWandActivated) powerUpsControll->CheckMagicWandAction();
+            if (PowerUpsController::bombActivated && !PowerUpsController::bombUsed)
+                powerUpsControll->CheckBombWandAction();
+            if (PowerUpsController::killTheColorActivated && !PowerUpsController::killTheColorUsed)
+                powerUpsControll->CheckKillTheColorAction();
+        }
+        if (!firstFingerDown) {
+            FirstFingerStarted();
+        } else if (startedColoring && !startedPanZoomAlready) {
+            ColorPixels(false);
+        }
+        if (startedZoom) {
+            startedPan = false;
+            startedZoom = false;
+        }
+        if (secondFingerDown && touches_[0].fingerId != firstFingerId) {
+            alternateFingers = true;
+            startedPan = false;
+        }
+        if (startedPan && !startedZoom) PanCamera();
+    } else if (n == 2) {
+        if (blockBecauseDoubleTap || AnyPowerUpUsed()) return;
+        if (!firstFingerDown) FirstFingerStarted();
+        if (!startedColoring) {
+            if (!startedZoom) {
+                if (!secondFingerDown) SecondFingerStarted();
+                ZoomStarted();
+            }
+            startedPan = true;
+            ZoomCamera();
+        }
+    }
+
+    if (AnyPowerUpUsed()) return;
+
+    const float now = Now();
+    if (firstFingerDown && !startedColoring && !startedPan && !alternateFingers && !startedPanZoomAlready &&
+        now - firstFingerTime > kPressDelay) {
+        for (const engine::Touch& t : touches_)
+            if (t.fingerId == firstFingerId) ColorPixels(true);
+        if (now - firstFingerTime > maxTimeTreshold) {
+            ShowLongTapPointer(true);
+            longTapActive = true;
+            startedColoring = true;
+            ColorPixels(false);
+        }
+    }
+
+    if (longTapActive && longTapPointer) {
+        Vector3 p = FirstTouchPosition();
+        longTapPointer->SetPosition({p.x, p.y, -5.0f});
+    }
+
+    if (n >= 1 && touches_[0].phase == engine::TouchPhase::Moved && !startedColoring) {
+        for (const engine::Touch& t : touches_) {
+            if (t.fingerId != firstFingerId) continue;
+            Vector2 start = firstFingerInitialPosition.xy();
+            if (Vector2::Distance(t.position, start) > maxTreshold && !startedPan) startedPan = true;
+        }
+    }
+}
+
+void ColoringControll::ResetAction() {
+    startedPanZoomAlready = false;
+    blockBecauseDoubleTap = false;
+    longTapActive = false;
+    alternateFingers = false;
+    startedZoom = false;
+    firstFingerDown = false;
+    secondFingerDown = false;
+    startedColoring = false;
+    startedPan = false;
+    PowerUpsController::magicWandUsed = false;
+    PowerUpsController::bombUsed = false;
+    PowerUpsController::killTheColorUsed = false;
+    checkDoubleTap = true;
+    ShowLongTapPointer(false);
+    cameraStartingPosition = PanCameraPosition();
+}
+
+void ColoringControll::FirstFingerStarted() {
+    if (touches_.empty()) return;
+    firstFingerDown = true;
+    StartFinger(touches_[0], firstFingerId, firstFingerInitialPosition, firstFingerInitialWorldPosition,
+                firstFingerTime);
+}
+
+void ColoringControll::SecondFingerStarted() {
+    if (touches_.size() < 2) return;
+    secondFingerDown = true;
+    StartFinger(touches_[1], secondFingerId, secondFingerInitialPosition, secondFingerInitialWorldPosition,
+                secondFingerTime);
+}
+
+void ColoringControll::StartFinger(const engine::Touch& t, int& id, Vector3& screen, Vector3& world, float& time) {
+    cameraStartingPosition = PanCameraPosition();
+    id = t.fingerId;
+    screen = {t.position.x, t.position.y, 0.0f};
+    world = ScreenToMainWorld(t.position);
+    time = Now();
+}
+
+const engine::Touch* ColoringControll::TouchOfFinger(int fingerId) const {
+    for (const engine::Touch& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+Vector3 ColoringControll::FirstTouchPosition() const {
+    const engine::Touch* t = firstFingerDown ? TouchOfFinger(firstFingerId) : nullptr;
+    return t ? ScreenToMainWorld(t->position) : Vector3{100.0f, 100.0f, 0.0f};
+}
+
+Vector3 ColoringControll::SecondTouchPosition() const {
+    const engine::Touch* t = secondFingerDown ? TouchOfFinger(secondFingerId) : nullptr;
+    return t ? ScreenToMainWorld(t->position) : Vector3{100.0f, 100.0f, 0.0f};
+}
+
+Vector3 ColoringControll::ScreenToMainWorld(Vector2 screen) const {
+    if (!mainCamera) return {screen.x, screen.y, static_cast<float>(zAxis)};
+    return mainCamera->ScreenToWorldPoint({screen.x, screen.y, static_cast<float>(zAxis)});
+}
+
+Vector2 ColoringControll::PrimaryTouchPosition() const {
+    if (!touches_.empty()) return touches_[0].position;
+    for (const engine::Touch& t : engine::Input::touches())
+        if (!t.startedOverUI) return t.position;
+    return {-1.0f, -1.0f};
+}
+
+OneField* ColoringControll::RaycastFunct2DPanCamera(Vector2 screenPoint) const {
+    if (!panCamera) return nullptr;
+    auto hit = engine::RaycastFromCamera(*panCamera, screenPoint, kRaycastDistance);
+    if (!hit || !hit->node) return nullptr;
+    OneField* cell = hit->node->GetComponent<OneField>();
+    // Colored cells give up their touch area; never hand one out as a target.
+    return cell && !cell->IsFieldFinished() ? cell : nullptr;
+}
+
+void ColoringControll::ColorPixels(bool firstTime) {
+    if (touches_.empty()) return;
+    const float now = Now();
+    OneField* cell = RaycastFunct2DPanCamera(touches_[0].position);
+    if (!cell) return;
+    const int number = cell->ReturnColorOfPixel();
+    const bool matches = number == activeColor;
+    if (firstTime && checkDoubleTap) {
+        checkDoubleTap = false;
+        if (cell->CheckDoubleTap(now)) {
+            if (pixelControll) pixelControll->ClickedOnColor(std::to_string(number));
+            blockBecauseDoubleTap = true;
+            return;
+        }
+    }
+    if (!matches) {
+        Vibrate();
+        return;
+    }
+    if (!pixelControll) return;
+    const auto& slot = pixelControll->ReturnActiveMat(activeColor);
+    cell->SetMeshMaterial(slot);
+    cell->SetMeshMaterialBorder(slot);
+    cell->FinishTheField();
+    pixelControll->DidColorOneField(activeColor, cell->GetCoordinateX(), cell->GetCoordinateY());
+}
+
+void ColoringControll::Vibrate() {
+    if (vibrationActive && CommunicationController::communicationController)
+        CommunicationController::communicationController->Vibrate();
+}
+
+// ---- camera -----------------------------------------------------------------------------------
+
+float ColoringControll::PanCameraSize() const { return panCamera ? panCamera->orthographicSize : 0.0f; }
+
+Vector3 ColoringControll::PanCameraPosition() const {
+    return panCamera ? panCamera->node()->localPosition : Vector3{};
+}
+
+void ColoringControll::SetPanCameraSize(float size) {
+    if (panCamera) panCamera->orthographicSize = size;
+}
+
+void ColoringControll::SetPanCameraLocalPosition(Vector3 position) {
+    if (panCamera) panCamera->node()->localPosition = position;
+}
+
+void ColoringControll::ClampPanCameraPosition() {
+    const float limit = Mathf::Max(0.0f, maxOrtographicSize - PanCameraSize());
+    Vector3 p = PanCameraPosition();
+    SetPanCameraLocalPosition({Mathf::Clamp(p.x, -limit, limit), Mathf::Clamp(p.y, -limit, limit), p.z});
+}
+
+void ColoringControll::PanCamera() {
+    startedPanZoomAlready = true;
+    if (!panCamera) return;
+    const Vector3 p = FirstTouchPosition();
+    const float mainSize = mainCamera ? mainCamera->orthographicSize : 1.0f;
+    const float r = PanCameraSize() / mainSize;
+    const float limit = Mathf::Max(0.0f, maxOrtographicSize - PanCameraSize());
+    const Vector3 start = firstFingerInitialWorldPosition;
+    const float x = Mathf::Clamp(r * (start.x - p.x) + cameraStartingPosition.x, -limit, limit);
+    const float y = Mathf::Clamp(r * (start.y - p.y) + cameraStartingPosition.y, -limit, limit);
+    SetPanCameraLocalPosition({x, y, static_cast<float>(zAxis)});
+    RefreshMapPositionAndScale();
+}
+
+void ColoringControll::SetPanCameraMinAndMaxOrtographicSize() {
+    maxOrtographicSize = zoomConditions[2];
+    minOrtographicSize = PixelArt::numberOfPixelsForColoring < kManyCells ? 0.6f : 0.09f;
+}
+
+void ColoringControll::ZoomStarted() {
+    startedPanZoomAlready = true;
+    SetPanCameraMinAndMaxOrtographicSize();
+    startedZoom = true;
+    initialPanCameraSize = PanCameraSize();
+    initialDistance = Vector2::Distance(firstFingerInitialWorldPosition.xy(), secondFingerInitialWorldPosition.xy());
+}
+
+void ColoringControll::ZoomCamera() {
+    if (!panCamera) return;
+    const float d = Vector2::Distance(FirstTouchPosition().xy(), SecondTouchPosition().xy());
+    const float mainSize = mainCamera ? mainCamera->orthographicSize : 1.0f;
+    const float size = Mathf::Clamp(initialPanCameraSize - (d - initialDistance) * zoomConditions[2] / mainSize,
+                                    minOrtographicSize, maxOrtographicSize);
+    SetPanCameraSize(size);
+    ClampPanCameraPosition();
+    RefreshMapPositionAndScale();
+    SetScreenForSpecificPanCamerSize();
+}
+
+void ColoringControll::ZoomInButtonClicked() {
+    const float s = PanCameraSize();
+    if (s < zoomConditions[0]) return;
+    if (s > zoomConditions[1] && s <= zoomConditions[2])
+        newOrthSize = zoomConditions[1];
+    else if (s >= zoomConditions[0] && s <= zoomConditions[1])
+        newOrthSize = zoomConditions[0];
+    SetPanCameraSize(newOrthSize);
+    SetScreenForSpecificPanCamerSize();
+    RefreshMapPositionAndScale();
+}
+
+void ColoringControll::ZoomOutButtonClicked() {
+    const float s = PanCameraSize();
+    if (s > zoomConditions[2]) return;
+    if (s >= zoomConditions[1] && s < zoomConditions[2])
+        newOrthSize = zoomConditions[2];
+    else if (s >= zoomConditions[0] && s < zoomConditions[1])
+        newOrthSize = zoomConditions[1];
+    SetPanCameraSize(newOrthSize);
+    ClampPanCameraPosition();
+    SetScreenForSpecificPanCamerSize();
+    RefreshMapPositionAndScale();
+}
+
+void ColoringControll::SetPanCameraOrtographicSizeForShare(float size) {
+    SetPanCameraSize(size);
+    RefreshMapPositionAndScale();
+}
+
+void ColoringControll::ResetZoomAndPanForEffects() {
+    SetPanCameraSize(kShareSize);
+    SetPanCameraLocalPosition(kEffectsCameraPosition);
+    finishedPhoto = false;
+    RefreshMapPositionAndScale();
+}
+
+void ColoringControll::FadeZoomAndPanWhenFinished() {
+    finishedPhoto = true;
+    longTapActive = false;
+    ShowLongTapPointer(false);
+}
+
+// ---- display mode -----------------------------------------------------------------------------
+
+void ColoringControll::SetScreenForSpecificPanCamerSize() {
+    const float size = PanCameraSize();
+    if (size < kDisplayModeSize && !smallOrthograficSize)
+        ApplyDisplayMode(true);
+    else if (size >= kDisplayModeSize && smallOrthograficSize)
+        ApplyDisplayMode(false);
+}
+
+void ColoringControll::ApplyDisplayMode(bool zoomedIn) {
+    smallOrthograficSize = zoomedIn;
+    if (zoomedIn) {
+        ConvertPixelsToWhite();
+        maxTreshold = 12.0f;
+        maxTimeTreshold = 0.2f;
+    } else {
+        ConvertPixelsToGrayScale();
+        maxTreshold = 10.0f;
+        maxTimeTreshold = 0.3f;
+    }
+    if (backButton) backButton->node()->SetActive(!zoomedIn);
+    if (settingsButton) settingsButton->node()->SetActive(!zoomedIn);
+    if (PreviewNavigator) PreviewNavigator->SetActive(zoomedIn);
+}
+
+void ColoringControll::ConvertPixelsToWhite() {
+    if (!pixelControll) return;
+    const int count = static_cast<int>(pixelControll->clrs.size());
+    for (int k = 0; k < count; ++k) {
+        const auto& slot = pixelControll->ReturnActiveGrayscaleMat(k);
+        if (slot) slot->SetColor(k == activeColor ? lightGray : engine::Color::white());
+    }
+}
+
+void ColoringControll::ConvertPixelsToGrayScale() {
+    if (!pixelControll) return;
+    const int count = static_cast<int>(pixelControll->clrs.size());
+    for (int k = 0; k < count; ++k) {
+        const auto& slot = pixelControll->ReturnActiveGrayscaleMat(k);
+        if (slot)
+            slot->SetColor(k == activeColor ? activeSelectedColor : PixelArt::ShadeOf(pixelControll->clrs[k]));
+    }
+}
+
+// ---- navigator --------------------------------------------------------------------------------
+
+void ColoringControll::RefreshMapPositionAndScale() {
+    if (!previewFrame || !panCamera) return;
+    const float side = PanCameraSize() * kNavigatorFrameScale;
+    const Vector3 p = PanCameraPosition();
+    previewFrame->SetSizeDelta({side, side});
+    previewFrame->SetAnchoredPosition({p.x * kNavigatorPositionScale, p.y * kNavigatorPositionScale});
+}
+
+void ColoringControll::FrameClicked(float x, float y) {
+    if (!panCamera) return;
+    const float a = Mathf::Max(0.0f, maxOrtographicSize - PanCameraSize());
+    SetPanCameraLocalPosition({Mathf::Clamp(x / kNavigatorHalfExtent * a, -a, a),
+                               Mathf::Clamp(y / kNavigatorHalfExtent * a, -a, a), static_cast<float>(zAxis)});
+    RefreshMapPositionAndScale();
+}
+
+void ColoringControll::FrameDrag(float x, float y) { FrameClicked(x, y); }
+
+void ColoringControll::ShowLongTapPointer(bool show) {
+    if (longTapPointer && longTapPointer->activeSelf() != show) longTapPointer->SetActive(show);
+}
+
+}  // namespace app

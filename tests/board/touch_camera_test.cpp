@@ -1,0 +1,155 @@
+// The board camera: zoom buttons, display modes, navigator, and what opening and finishing do.
+
+#include "tests/board/touch_board_fixture.hpp"
+
+namespace touch_test {
+namespace {
+
+using app::ColoringControll;
+
+struct ZoomButtonCase {
+    bool zoomIn;
+    float from;
+    float to;
+};
+
+class ZoomButtons : public TouchBoard, public ::testing::WithParamInterface<ZoomButtonCase> {};
+
+// Steps 0.6, 1.3, 2.36; a size between steps goes to the next one, and outside the steps the
+// last target (2.36 on a fresh board) stays.
+TEST_P(ZoomButtons, StepBetweenTheFixedSizes) {
+    const auto c = GetParam();
+    BuildFilled(20, 20);
+    PanCamera()->orthographicSize = c.from;
+    if (c.zoomIn)
+        control->ZoomInButtonClicked();
+    else
+        control->ZoomOutButtonClicked();
+    EXPECT_FLOAT_EQ(CameraSize(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ZoomButtons,
+    ::testing::Values(ZoomButtonCase{true, 2.36f, 1.3f}, ZoomButtonCase{true, 2.0f, 1.3f},
+                      ZoomButtonCase{true, 1.3f, 0.6f}, ZoomButtonCase{true, 0.9f, 0.6f},
+                      ZoomButtonCase{true, 0.6f, 0.6f}, ZoomButtonCase{true, 0.5f, 0.5f},
+                      ZoomButtonCase{true, 3.0f, 2.36f}, ZoomButtonCase{false, 0.6f, 1.3f},
+                      ZoomButtonCase{false, 1.0f, 1.3f}, ZoomButtonCase{false, 1.3f, 2.36f},
+                      ZoomButtonCase{false, 2.0f, 2.36f}, ZoomButtonCase{false, 2.36f, 2.36f},
+                      ZoomButtonCase{false, 0.3f, 2.36f}, ZoomButtonCase{false, 3.0f, 3.0f}));
+
+TEST_F(TouchBoard, ZoomingOutPullsTheCameraBackInsideTheBoard) {
+    BuildFilled(20, 20);
+    control->ZoomInButtonClicked();
+    control->ZoomInButtonClicked();
+    control->FrameClicked(141.6f, -141.6f);  // the corner: 2.36 - 0.6 = 1.76
+    EXPECT_NEAR(CameraPosition().x, 1.76f, 1e-5);
+    control->ZoomOutButtonClicked();
+    EXPECT_NEAR(CameraPosition().x, 1.06f, 1e-5);
+    EXPECT_NEAR(CameraPosition().y, -1.06f, 1e-5);
+}
+
+TEST_F(TouchBoard, DisplayModeSwitchesAtSizeOnePointTwo) {
+    BuildFilled(20, 20);
+    ColoringControll::activeColor = 2;
+    auto shade = [&](int k) { return pixelArt->grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color(); };
+
+    control->ZoomInButtonClicked();  // 1.3: still zoomed out
+    EXPECT_FALSE(ColoringControll::smallOrthograficSize);
+    control->ZoomInButtonClicked();  // 0.6
+    ASSERT_TRUE(ColoringControll::smallOrthograficSize);
+    EXPECT_EQ(shade(2), control->lightGray);
+    EXPECT_EQ(shade(0), engine::Color::white());
+    EXPECT_EQ(shade(3), engine::Color::white());
+    EXPECT_FLOAT_EQ(control->maxTreshold, 12.0f);
+    EXPECT_FLOAT_EQ(control->maxTimeTreshold, 0.2f);
+    EXPECT_FALSE(control->backButton->node()->activeSelf());
+    EXPECT_FALSE(control->settingsButton->node()->activeSelf());
+    EXPECT_TRUE(control->PreviewNavigator->activeSelf());
+
+    control->ZoomOutButtonClicked();  // 1.3
+    ASSERT_FALSE(ColoringControll::smallOrthograficSize);
+    EXPECT_EQ(shade(2), control->activeSelectedColor);
+    EXPECT_EQ(shade(0), app::PixelArt::ShadeOf(pixelArt->clrs[0]));
+    EXPECT_EQ(shade(3), app::PixelArt::ShadeOf(pixelArt->clrs[3]));
+    EXPECT_FLOAT_EQ(control->maxTreshold, 10.0f);
+    EXPECT_FLOAT_EQ(control->maxTimeTreshold, 0.3f);
+    EXPECT_TRUE(control->backButton->node()->activeSelf());
+    EXPECT_TRUE(control->settingsButton->node()->activeSelf());
+    EXPECT_FALSE(control->PreviewNavigator->activeSelf());
+}
+
+TEST_F(TouchBoard, NavigatorFrameShowsTheVisiblePart) {
+    BuildFilled(20, 20);
+    control->ZoomInButtonClicked();
+    control->ZoomInButtonClicked();
+    control->FrameClicked(70.8f, -1000.0f);
+    EXPECT_NEAR(CameraPosition().x, 0.88f, 1e-5);
+    EXPECT_NEAR(CameraPosition().y, -1.76f, 1e-5);
+    EXPECT_FLOAT_EQ(CameraPosition().z, -10.0f);
+    EXPECT_NEAR(control->previewFrame->sizeDelta().x, 72.0f, 1e-4);
+    EXPECT_NEAR(control->previewFrame->sizeDelta().y, 72.0f, 1e-4);
+    EXPECT_NEAR(control->previewFrame->anchoredPosition().x, 52.8f, 1e-3);
+    EXPECT_NEAR(control->previewFrame->anchoredPosition().y, -105.6f, 1e-3);
+}
+
+// A press on the navigator moves the camera there and is no board touch.
+TEST_F(TouchBoard, PressOnTheNavigatorMovesTheCamera) {
+    BuildFilled(20, 20);
+    control->ZoomInButtonClicked();
+    control->ZoomInButtonClicked();
+    runner.Step();
+    auto* nav = engine::RectTransform::Of(control->PreviewNavigator);
+    engine::Vector2 centre{160, 1620};
+    engine::Vector2 local;
+    ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*nav, centre, local));
+    ASSERT_NEAR(local.x, 0.0f, 1e-3);
+
+    Down({centre.x + 70.8f, centre.y});
+    runner.Step();
+    EXPECT_NEAR(CameraPosition().x, 0.88f, 1e-4);
+    EXPECT_NEAR(CameraPosition().y, 0.0f, 1e-4);
+    Move({centre.x + 70.8f, centre.y + 141.6f});
+    runner.RunFrames(2);
+    EXPECT_NEAR(CameraPosition().y, 1.76f, 1e-4);
+    Hold(0.5);
+    LiftAll();
+    EXPECT_EQ(ColoredCount(), 0);
+}
+
+TEST_F(TouchBoard, OpeningTheBoardStartsZoomedOutWithNumberZero) {
+    BuildFilled(20, 20);
+    control->ZoomInButtonClicked();
+    control->ZoomInButtonClicked();
+    control->FrameClicked(50, 50);
+    ColoringControll::activeColor = 3;
+    screen->SetActive(false);
+    runner.Step();
+    screen->SetActive(true);
+    runner.Step();
+    EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
+    EXPECT_EQ(CameraPosition(), (engine::Vector3{0, 0, -9.5f}));
+    EXPECT_EQ(ColoringControll::activeColor, 0);
+    EXPECT_FALSE(ColoringControll::smallOrthograficSize);
+    EXPECT_TRUE(control->backButton->node()->activeSelf());
+    EXPECT_FALSE(control->PreviewNavigator->activeSelf());
+    EXPECT_FLOAT_EQ(control->maxTreshold, 10.0f);
+}
+
+TEST_F(TouchBoard, FinishedPictureMovesTheCameraForShowingOnTheNextFrame) {
+    BuildFilled(20, 20);
+    Down(ScreenOf(4, 4));
+    Hold(0.35);
+    ASSERT_TRUE(control->longTapPointer->activeSelf());
+    control->FadeZoomAndPanWhenFinished();
+    control->SetPanCameraOrtographicSizeForShare(3);
+    EXPECT_FALSE(control->longTapPointer->activeSelf());
+    EXPECT_FLOAT_EQ(CameraSize(), 3.0f);
+    runner.Step();
+    EXPECT_EQ(CameraPosition(), (engine::Vector3{0, -0.8f, -9.5f}));
+    EXPECT_FALSE(control->finishedPhoto);
+    LiftAll();
+}
+
+}  // namespace
+}  // namespace touch_test
