@@ -4,20 +4,11 @@
 #include <map>
 
 #include "engine/core/node.hpp"
-#include "engine/render/tintable.hpp"
+#include "engine/anim/tint_access.hpp"
 
 namespace engine {
 
 namespace {
-
-void Tint(Node& n, int channel, float v) {
-    for (const auto& c : n.components())
-        if (auto* t = dynamic_cast<Tintable*>(c.get())) {
-            Color col = t->tint();
-            (&col.r)[channel] = v;
-            t->SetTint(col);
-        }
-}
 
 std::map<std::string, PropertySetter, std::less<>>& Table() {
     static std::map<std::string, PropertySetter, std::less<>> t = [] {
@@ -31,10 +22,10 @@ std::map<std::string, PropertySetter, std::less<>>& Table() {
         m["scale.z"] = [](Node& n, float v) { n.localScale.z = v; };
         m["rot.z"] = [](Node& n, float v) { n.localEulerAngles.z = v; };
         m["active"] = [](Node& n, float v) { n.SetActive(v >= 0.5f); };
-        m["color.r"] = [](Node& n, float v) { Tint(n, 0, v); };
-        m["color.g"] = [](Node& n, float v) { Tint(n, 1, v); };
-        m["color.b"] = [](Node& n, float v) { Tint(n, 2, v); };
-        m["color.a"] = [](Node& n, float v) { Tint(n, 3, v); };
+        m["color.r"] = [](Node& n, float v) { SetNodeTintChannel(n, 0, v); };
+        m["color.g"] = [](Node& n, float v) { SetNodeTintChannel(n, 1, v); };
+        m["color.b"] = [](Node& n, float v) { SetNodeTintChannel(n, 2, v); };
+        m["color.a"] = [](Node& n, float v) { SetNodeTintChannel(n, 3, v); };
         return m;
     }();
     return t;

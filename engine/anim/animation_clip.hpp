@@ -16,8 +16,8 @@ struct Keyframe {
 
 // Sets one animatable number on a node. Built in: "pos.x" "pos.y" "pos.z" (local position),
 // "scale" (x and y together), "scale.x" "scale.y" "scale.z", "rot.z" (degrees), "active" (shown
-// when the value is 0.5 or more) and "color.r" "color.g" "color.b" "color.a" (every Tintable part
-// of the node, such as renderers). Other modules add their own with AnimationProperties::Register.
+// when the value is 0.5 or more) and "color.r" "color.g" "color.b" "color.a" (every drawn part of
+// the node: world renderers and interface graphics). Other modules add their own with AnimationProperties::Register.
 using PropertySetter = std::function<void(Node& node, float value)>;
 
 class AnimationProperties {

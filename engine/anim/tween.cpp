@@ -8,7 +8,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/time.hpp"
-#include "engine/render/tintable.hpp"
+#include "engine/anim/tint_access.hpp"
 
 namespace engine {
 
@@ -64,20 +64,9 @@ std::unordered_map<std::uint64_t, TweenRunner*>& Index() {
 }
 std::uint64_t nextId = 1;
 
-float Alpha(Node& n) {
-    for (const auto& c : n.components())
-        if (auto* t = dynamic_cast<Tintable*>(c.get())) return t->tint().a;
-    return 1.0f;
-}
+float Alpha(Node& n) { return NodeTint(n).a; }
 
-void SetAlpha(Node& n, float a) {
-    for (const auto& c : n.components())
-        if (auto* t = dynamic_cast<Tintable*>(c.get())) {
-            Color col = t->tint();
-            col.a = a;
-            t->SetTint(col);
-        }
-}
+void SetAlpha(Node& n, float a) { SetNodeTintChannel(n, 3, a); }
 
 // Runs the tweens of one node; made on demand and never copied with the node.
 class TweenRunner : public BehaviourT<TweenRunner> {

@@ -43,7 +43,7 @@ struct Tween {
     static TweenHandle Move(Node* node, Vector3 to, float seconds, Ease ease = Ease::OutQuad);
     // Local scale.
     static TweenHandle Scale(Node* node, Vector3 to, float seconds, Ease ease = Ease::OutQuad);
-    // Alpha of every Tintable part of the node (renderers, interface images and texts).
+    // Alpha of every drawn part of the node (world renderers, interface images and texts).
     static TweenHandle Fade(Node* node, float toAlpha, float seconds, Ease ease = Ease::Linear);
     // Any number, handed to fn every step; it lives as long as `owner` does.
     static TweenHandle Value(Node* owner, float from, float to, float seconds, std::function<void(float)> fn,

@@ -45,8 +45,8 @@ void ParticleEffect::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTi
 
 void ParticleEffect::Play() {
     // Reserved once here so emitting never allocates while the effect runs.
-    if (maxParticles > 0 && particles_.capacity() < static_cast<std::size_t>(maxParticles))
-        particles_.reserve(static_cast<std::size_t>(maxParticles));
+    const std::size_t want = static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxReserve));
+    if (particles_.capacity() < want) particles_.reserve(want);
     rng_ = randomSeed;
     time_ = -std::max(0.0f, startDelay);
     emitCarry_ = 0.0f;

@@ -103,6 +103,8 @@ public:
     Rect bounds() const;
 
     static const PartRegistry<ParticleEffect>& all();
+    // Play reserves room for at most this many particles up front; more still work, growing as needed.
+    static constexpr int kMaxReserve = 100000;
 
 protected:
     void OnEnable() override;
