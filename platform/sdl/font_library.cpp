@@ -241,6 +241,14 @@ int FontLibrary::Ascent(int pixelSize) {
     return f ? TTF_FontAscent(f) : pixelSize;
 }
 
+int FontLibrary::GlyphAdvance(char32_t c, int pixelSize, bool bold) {
+    int face = FaceFor(c);
+    TTF_Font* f = face >= 0 ? Font(face, pixelSize, bold) : nullptr;
+    int minx, maxx, miny, maxy, advance = 0;
+    if (!f || TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return advance;
+}
+
 void FontLibrary::Measure(std::string_view utf8, int pixelSize, int& width, int& height) {
     width = 0;
     height = LineHeight(pixelSize);

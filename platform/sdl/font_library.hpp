@@ -55,6 +55,8 @@ public:
     void Measure(std::string_view utf8, int pixelSize, int& width, int& height);
     int LineHeight(int pixelSize);
     int Ascent(int pixelSize);
+    // Horizontal advance of one character in the face that draws it (0 when none has it).
+    int GlyphAdvance(char32_t c, int pixelSize, bool bold = false);
 
     // One line of text in white with alpha (tint it with the texture's color mod), cached on
     // `renderer`. Null for empty text. The texture is owned by the library and stays valid until

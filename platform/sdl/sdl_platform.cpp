@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_audio_device.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_render_target.hpp"
+#include "platform/sdl/ttf_font_metrics.hpp"
 
 namespace platform {
 
@@ -46,7 +47,10 @@ public:
     FrameDriver(SdlRenderTarget& target, FontLibrary& fonts, std::optional<Script> script)
         : target_(target), renderer_(target, &fonts) {
         if (script) player_.emplace(std::move(*script));
+        // Interface texts are laid out with the fonts that draw them.
+        engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
     }
+    ~FrameDriver() { engine::Text::SetFontMetrics(nullptr); }
 
     bool hasScript() const { return player_.has_value(); }
     bool scriptFinished() const { return player_ && player_->finished(); }

@@ -80,6 +80,7 @@ void SdlRenderTarget::ResizeOffscreen(int width, int height) {
     for (auto& [key, c] : textures_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     textures_.clear();
+    ++generation_;
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

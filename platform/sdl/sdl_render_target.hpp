@@ -44,6 +44,8 @@ public:
     SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // Moves when the renderer is made again (an offscreen resize); textures made on the old one are gone.
+    int generation() const { return generation_; }
     bool isSoftware() const { return surface_ != nullptr; }
     // The size drawing goes to now: the offscreen texture while one is bound, else the output.
     int width() const;
@@ -88,6 +90,7 @@ private:
     int boundW_ = 0, boundH_ = 0;
     std::unordered_map<const engine::Texture2D*, CachedTexture> textures_;
     std::int64_t frame_ = 0;
+    int generation_ = 0;
 };
 
 // Writes an image as PNG, whole or not at all. Throws engine::StorageError or engine::ImageError.

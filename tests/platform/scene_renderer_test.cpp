@@ -1,0 +1,204 @@
+#include "platform/sdl/scene_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/text.hpp"
+#include "platform/headless/headless_runner.hpp"
+#include "platform/sdl/font_library.hpp"
+#include "platform/sdl/sdl_render_target.hpp"
+#include "platform/sdl/ttf_font_metrics.hpp"
+
+using namespace engine;
+
+namespace {
+
+platform::FontLibrary& Fonts() {
+    static auto lib = std::make_unique<platform::FontLibrary>(platform::FontLibrary::FindSystemFaces());
+    return *lib;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const platform::PixelImage& img, int x, int yTop) {
+    const std::uint8_t* p = img.At(x, yTop);
+    return {p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// Pixels of one color inside a rectangle of the image (top-left origin).
+int Count(const platform::PixelImage& img, Rgb c, int x0, int y0, int x1, int y1, int tol = 40) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) n += Near(At(img, x, y), c, tol);
+    return n;
+}
+
+// A 108 x 192 screen (a tenth of the reference canvas) drawn offscreen.
+struct SceneFixture : ::testing::Test {
+    platform::HeadlessRunner runner{108, 192};
+    std::unique_ptr<platform::SdlRenderTarget> target = platform::SdlRenderTarget::Offscreen(108, 192);
+    platform::SceneRenderer renderer{*target, &Fonts()};
+
+    platform::PixelImage Frame() {
+        runner.Step();
+        renderer.Draw();
+        return target->ReadAll();
+    }
+
+    Camera* MakeCamera(float size, Color bg, float depth = 0) {
+        Node* n = Node::Create("Camera");
+        n->localPosition = {0, 0, -10};
+        auto* c = n->AddComponent<Camera>();
+        c->orthographicSize = size;
+        c->backgroundColor = bg;
+        c->depth = depth;
+        return c;
+    }
+    QuadRenderer* MakeQuad(Vector3 pos, float scale, std::shared_ptr<Material> mat, Node* parent = nullptr) {
+        Node* n = Node::Create("Quad", parent);
+        n->localPosition = pos;
+        n->localScale = {scale, scale, 1};
+        auto* q = n->AddComponent<QuadRenderer>();
+        q->sharedMaterial = std::move(mat);
+        return q;
+    }
+    Node* MakeCanvas() {
+        Node* c = Node::Create("Canvas");
+        c->AddComponent<Canvas>();
+        c->AddComponent<CanvasScaler>();
+        return c;
+    }
+    // Placed by its lower-left corner in reference units from the parent's lower-left corner.
+    Node* Box(Node* parent, Rect r) {
+        Node* n = Node::Create("Box", parent);
+        auto* rt = RectTransform::Of(n);
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition(r.position());
+        rt->SetSizeDelta(r.size());
+        return n;
+    }
+};
+
+TEST_F(SceneFixture, CameraClearsAndSharedMaterialsRecolorEveryQuadAtOnce) {
+    MakeCamera(1.0f, {0, 0, 1});  // the screen is 2 units high, 1.125 wide
+    auto mat = Material::Create("slot", {1, 0, 0});
+    MakeQuad({-0.25f, 0, 0}, 0.4f, mat);
+    MakeQuad({0.25f, 0, 0}, 0.4f, mat);
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 2, 2), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, 54 - 13, 96), {255, 0, 0}));  // 0.25 units = 24 pixels left of centre
+    EXPECT_TRUE(Near(At(img, 54 + 13, 96), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(img, 54, 96), {0, 0, 255}));       // the gap between them
+
+    mat->SetColor({0, 1, 0});
+    img = Frame();
+    EXPECT_TRUE(Near(At(img, 54 - 13, 96), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(img, 54 + 13, 96), {0, 255, 0}));
+}
+
+TEST_F(SceneFixture, ThousandsOfCellsGoInAFewBatchesAndOffScreenOnesAreCulled) {
+    Camera* cam = MakeCamera(1.0f, {0, 0, 0});
+    auto a = Material::Create("a", {1, 1, 1}), b = Material::Create("b", {0.5f, 0.5f, 0.5f});
+    Node* board = Node::Create("Board");
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) MakeQuad({-3.0f + 0.1f * x, -3.0f + 0.1f * y, 0}, 0.09f, (x + y) % 2 ? a : b, board);
+    Frame();
+    // Only the cells inside the 1.125 x 2 view (about 12 x 21 of them) are sent, all in one call.
+    EXPECT_GT(renderer.stats().worldParts, 230);
+    EXPECT_LT(renderer.stats().worldParts, 300);
+    EXPECT_LE(renderer.stats().batches, 2);
+    cam->node()->localPosition = {50, 50, -10};
+    Frame();
+    EXPECT_EQ(renderer.stats().worldParts, 0);
+}
+
+TEST_F(SceneFixture, CellNumbersDrawWhenReadableAndAreSkippedWhenTiny) {
+    Camera* cam = MakeCamera(1.0f, {0, 0, 0});
+    Node* cell = Node::Create("Cell");
+    auto* t = Node::Create("Number", cell)->AddComponent<TextMesh>();
+    t->text = "38";
+    t->characterSize = 0.5f;
+    t->color = {1, 1, 1};
+    auto img = Frame();
+    EXPECT_EQ(renderer.stats().digits, 2);
+    EXPECT_GT(Count(img, {255, 255, 255}, 0, 0, 108, 192, 60), 40);
+    cam->orthographicSize = 30.0f;  // the line is now under two pixels high
+    img = Frame();
+    EXPECT_EQ(renderer.stats().digits, 0);
+    EXPECT_EQ(renderer.stats().hiddenDigits, 1);
+    EXPECT_EQ(Count(img, {255, 255, 255}, 0, 0, 108, 192, 60), 0);
+}
+
+TEST_F(SceneFixture, LaterCamerasDrawOverEarlierOnesInTheirViewport) {
+    MakeCamera(1.0f, {1, 0, 0}, 0);
+    Camera* top = MakeCamera(1.0f, {0, 1, 0}, 1);
+    top->rect = {0, 0, 1, 0.5f};  // the lower half of the screen
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 50, 10), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(img, 50, 180), {0, 255, 0}));
+}
+
+TEST_F(SceneFixture, InterfaceImagesTintTexturesAndMasksClipChildren) {
+    Node* canvas = MakeCanvas();
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f};
+    auto tex = std::make_shared<Texture2D>(8, 8);
+    tex->Fill({1, 1, 0});
+    for (int i = 0; i < 16; ++i) tex->SetPixel(i % 4, i / 4, {0, 0, 1});  // lower-left quarter
+    tex->Apply();
+    Box(canvas, {0, 0, 200, 200})->AddComponent<RawImage>()->texture = tex;
+    // A masked panel: its child reaches past it but shows only inside.
+    Node* panel = Box(canvas, {500, 1000, 300, 300});
+    panel->AddComponent<RectMask2D>();
+    Box(panel, {-200, 0, 700, 300})->AddComponent<Image>()->color = {1, 0, 1};
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 2, 190), {0, 0, 255}));   // bottom-left of the raw image
+    EXPECT_TRUE(Near(At(img, 18, 174), {255, 255, 0}));
+    EXPECT_TRUE(Near(At(img, 60, 60), {51, 51, 51}));
+    EXPECT_TRUE(Near(At(img, 65, 80), {255, 0, 255}));  // inside the mask
+    EXPECT_TRUE(Near(At(img, 40, 80), {51, 51, 51}));   // the child's part left of the mask
+}
+
+TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
+    Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(Fonts()));
+    Node* canvas = MakeCanvas();
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0, 0, 0};
+    auto* label = Box(canvas, {40, 900, 1000, 400})->AddComponent<Text>();
+    label->text = "Tag <color=#2EB8FFFF>#pixels</color> <u>here</u>";
+    label->fontSize = 150;
+    label->color = {1, 1, 1};
+    auto img = Frame();
+    Text::SetFontMetrics(nullptr);
+    // The coloured span and the white text both leave ink in the label's band.
+    EXPECT_GT(Count(img, {46, 184, 255}, 0, 60, 108, 102, 60), 15);
+    EXPECT_GT(Count(img, {255, 255, 255}, 0, 60, 108, 102, 60), 15);
+    EXPECT_GE(renderer.stats().texts, 3);
+}
+
+TEST_F(SceneFixture, OneCameraDrawsIntoASquareImageOfAnySize) {
+    Camera* cam = MakeCamera(1.0f, {0, 0, 0});
+    auto mat = Material::Create("slot", {1, 0.5f, 0});
+    MakeQuad({0.9f, 0, 0}, 0.2f, mat);  // off the portrait screen, inside a square view
+    Frame();
+    EXPECT_EQ(renderer.stats().worldParts, 0);
+    auto img = renderer.DrawCamera(*cam, 64, 64);
+    ASSERT_EQ(img.width, 64);
+    EXPECT_TRUE(Near(At(img, 61, 32), {255, 128, 0}, 4));
+    EXPECT_EQ(target->width(), 108);
+}
+
+}  // namespace
