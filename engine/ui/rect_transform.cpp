@@ -1,10 +1,14 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 namespace engine {
 
 namespace {
+// Every program that uses interface rectangles can load interface elements from layout files.
+[[maybe_unused]] const bool kLayoutElementsRegistered = RegisterUiLayoutElements();
+
 Vector2 Mul(Vector2 a, Vector2 b) { return Vector2::Scale(a, b); }
 }  // namespace
 

@@ -36,17 +36,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-// Relative name path from `from` down to `to`, or "" when `to` is not below `from`.
-std::string PathBelow(const Node& from, const Node& to) {
-    if (&from == &to) return ".";
-    std::string p;
-    for (const Node* n = &to; n; n = n->parent()) {
-        if (n == &from) return p;
-        p = p.empty() ? n->name : n->name + "/" + p;
-    }
-    return {};
-}
-
 }  // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& o)
@@ -66,32 +55,13 @@ ScrollRect::ScrollRect(const ScrollRect& o)
       content_(o.content_),
       viewport_(o.viewport_) {}
 
-RectTransform* ScrollRect::Resolve(const Ref& r) const {
-    if (!r.path.empty()) {
-        if (!node()) return nullptr;
-        Node* n = r.path == "." ? node() : node()->Find(r.path);
-        return n ? RectTransform::Of(n) : nullptr;
-    }
-    return r.direct;
-}
-
-void ScrollRect::Assign(Ref& r, RectTransform* rt) {
-    r = Ref{};
-    if (!rt) return;
-    std::string p = node() && rt->node() ? PathBelow(*node(), *rt->node()) : std::string{};
-    if (!p.empty())
-        r.path = p;
-    else
-        r.direct = rt;
-}
-
-RectTransform* ScrollRect::content() const { return Resolve(content_); }
-RectTransform* ScrollRect::viewport() const { return Resolve(viewport_); }
+RectTransform* ScrollRect::content() const { return content_.Get(node()); }
+RectTransform* ScrollRect::viewport() const { return viewport_.Get(node()); }
 void ScrollRect::SetContent(RectTransform* rt) {
-    Assign(content_, rt);
+    content_.Set(node(), rt);
     hasPrev_ = false;
 }
-void ScrollRect::SetViewport(RectTransform* rt) { Assign(viewport_, rt); }
+void ScrollRect::SetViewport(RectTransform* rt) { viewport_.Set(node(), rt); }
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport()) return v;
@@ -100,13 +70,12 @@ RectTransform* ScrollRect::viewRect() const {
 
 void ScrollRect::Awake() {
     RectTransform::Of(node());
-    if (viewport_.path.empty() && !viewport_.direct)
-        if (node()->Find("Viewport")) viewport_.path = "Viewport";
-    if (content_.path.empty() && !content_.direct) {
+    if (viewport_.empty() && node()->Find("Viewport")) viewport_.SetPath("Viewport");
+    if (content_.empty()) {
         if (node()->Find("Viewport/Content"))
-            content_.path = "Viewport/Content";
+            content_.SetPath("Viewport/Content");
         else if (node()->Find("Content"))
-            content_.path = "Content";
+            content_.SetPath("Content");
     }
 }
 

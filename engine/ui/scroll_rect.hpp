@@ -2,6 +2,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/node_ref.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_event.hpp"
 
@@ -44,6 +45,9 @@ public:
     // The visible area; the ScrollRect's own rectangle when there is none.
     RectTransform* viewport() const;
     void SetViewport(RectTransform* rt);
+    // By name path from this node ("Viewport/Content"), looked up when used.
+    void SetContentPath(std::string path) { content_.SetPath(std::move(path)); }
+    void SetViewportPath(std::string path) { viewport_.SetPath(std::move(path)); }
 
     Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
     void SetNormalizedPosition(Vector2 v) {
@@ -88,12 +92,6 @@ private:
         Vector2 size() const { return max - min; }
         Vector2 center() const { return (min + max) * 0.5f; }
     };
-    struct Ref {
-        RectTransform* direct = nullptr;  // outside our subtree: kept as is
-        std::string path;                  // inside it: looked up again, so copies find their own
-    };
-    RectTransform* Resolve(const Ref& r) const;
-    void Assign(Ref& r, RectTransform* rt);
     RectTransform* viewRect() const;
     void UpdateBounds() const;
     Bounds ContentBoundsInView() const;
@@ -104,7 +102,7 @@ private:
     void EnsureLayout() const;
     void UpdatePrevData();
 
-    Ref content_, viewport_;
+    NodeRef<RectTransform> content_, viewport_;
     Vector2 velocity_;
     bool dragging_ = false;
     Vector2 pointerStartLocal_;

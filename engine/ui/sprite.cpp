@@ -1,5 +1,7 @@
 #include "engine/ui/sprite.hpp"
 
+#include <map>
+
 #include "engine/io/resources.hpp"
 
 namespace engine {
@@ -23,8 +25,16 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
 }
 
 std::shared_ptr<Sprite> Sprite::Load(std::string_view resourceName) {
+    // Screens name the same art many times over; they share one decoded texture while any holds it.
+    static std::map<std::string, std::weak_ptr<Sprite>, std::less<>> cache;
+    auto it = cache.find(resourceName);
+    if (it != cache.end())
+        if (auto s = it->second.lock()) return s;
     auto s = Create(Resources::LoadTexture(resourceName));
-    if (s) s->name = std::string(resourceName);
+    if (!s) return nullptr;
+    s->name = std::string(resourceName);
+    s->texture->name = s->name;
+    cache[s->name] = s;
     return s;
 }
 

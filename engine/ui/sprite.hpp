@@ -23,6 +23,7 @@ struct Sprite {
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect area);
     // A sprite of the named texture resource (Resources::LoadTexture), or null when it is missing.
+    // Loads of one name share the sprite while it is in use: treat it as read-only.
     static std::shared_ptr<Sprite> Load(std::string_view resourceName);
     // The rectangle as fractions of the texture: what a renderer samples.
     Rect uvRect() const;

@@ -83,6 +83,8 @@ public:
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
 
+    Text() { color = Color{0.196f, 0.196f, 0.196f, 1.0f}; }  // dark grey reads on light panels
+
     LayoutProperty<std::string> text;
     LayoutProperty<int> fontSize{14};
     TextAnchor alignment = TextAnchor::UpperLeft;
