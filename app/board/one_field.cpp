@@ -40,6 +40,7 @@ void OneField::BindParts() {
     meseRenderInside = PartOf<engine::QuadRenderer>(*cell, kInsidePart);
     numberOfColorText = PartOf<engine::TextMesh>(*cell, kNumberPart);
     effectObject = cell->Find(kEffectPart);
+    effectShown_ = effectObject && effectObject->activeSelf();
     boxCollider = cell->GetComponent<engine::BoxCollider>();
 }
 
@@ -83,7 +84,9 @@ bool OneField::IsTouchable() const { return boxCollider ? boxCollider->enabled :
 bool OneField::IsNumberShown() const { return numberOfColorText && numberOfColorText->enabled; }
 
 void OneField::ShowEffect(bool show) {
-    if (effectObject && effectObject->activeSelf() != show) effectObject->SetActive(show);
+    if (!effectObject || effectShown_ == show) return;
+    effectShown_ = show;
+    effectObject->SetActive(show);
 }
 
 void OneField::Animate() {

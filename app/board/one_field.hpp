@@ -87,6 +87,8 @@ protected:
 
 private:
     engine::RoutineHandle returnScale_;
+    // Mirrors the overlay's flag so a board build need not touch every overlay node.
+    bool effectShown_ = false;
 };
 
 }  // namespace app

@@ -189,6 +189,13 @@ void PixelArt::LoadFromCategory() {
     previewTexture->name = "preview";
     previewTexture->filterMode = engine::FilterMode::Point;
     previewTexture->wrapMode = engine::WrapMode::Clamp;
+    const engine::Color::Bytes emptyPixel = transparentColor.ToBytes();
+    fullBytes_.resize(static_cast<std::size_t>(paletteSize));
+    std::vector<engine::Color::Bytes> shadeBytes(static_cast<std::size_t>(paletteSize));
+    for (int k = 0; k < paletteSize; ++k) {
+        fullBytes_[static_cast<std::size_t>(k)] = clrs[static_cast<std::size_t>(k)].ToBytes();
+        shadeBytes[static_cast<std::size_t>(k)] = grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color().ToBytes();
+    }
 
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
@@ -198,7 +205,7 @@ void PixelArt::LoadFromCategory() {
                 // Only -1 is an empty cell; a number outside the palette cannot be drawn either.
                 if (n != -1) engine::Log::Warn("cell ({}, {}) has number {} outside the palette", x, y, n);
                 record.isColored[cell] = 0;
-                previewTexture->SetPixel(x, y, transparentColor);
+                previewTexture->SetPixel32(x, y, emptyPixel);
                 continue;
             }
             ++numberOfPixelsForColoring;
@@ -219,16 +226,17 @@ void PixelArt::LoadFromCategory() {
                                         bottomStartPoint + heightStep * static_cast<float>(y), kFieldZ};
             fieldNode->localScale = engine::Vector3::one();
             field->ResetField();
+            field->ShowEffect(false);
             const auto& fullSlot = materialsForFields[static_cast<std::size_t>(n)];
             if (record.isColored[cell]) {
-                previewTexture->SetPixel(x, y, clrs[static_cast<std::size_t>(n)]);
+                previewTexture->SetPixel32(x, y, fullBytes_[static_cast<std::size_t>(n)]);
                 field->SetMeshMaterial(fullSlot);
                 field->SetMeshMaterialBorder(fullSlot);
                 field->FinishTheField();
                 field->numberOfField = n;
             } else {
                 const auto& shadeSlot = grayscaleMaterialsForFields[static_cast<std::size_t>(n)];
-                previewTexture->SetPixel(x, y, shadeSlot->color());
+                previewTexture->SetPixel32(x, y, shadeBytes[static_cast<std::size_t>(n)]);
                 field->SetMeshMaterial(shadeSlot);
                 field->SetMeshMaterialBorder(materialBorder);
                 field->SetText(n);
@@ -244,7 +252,6 @@ void PixelArt::LoadFromCategory() {
         float s = 50.0f / static_cast<float>(w);
         fieldParent->localScale = {s, s, 1.0f};
     }
-    EnableEffects(false);
     CheckAllColors();
     CommitPreview();
 }
@@ -357,7 +364,7 @@ void PixelArt::OnDisable() {
     } catch (const engine::StorageError& e) {
         engine::Log::Error("saving the picture failed: {}", e.what());
     }
-    TearDown();
+    ClearBoard();
     if (CustimizeControls::custimizeControls) CustimizeControls::custimizeControls->ClearTexturesUsedForCustimizingPhoto();
 }
 
@@ -367,14 +374,16 @@ void PixelArt::ParkUsedFields() {
     usedFields_ = 0;
 }
 
-void PixelArt::TearDown() {
+void PixelArt::ClearBoard() {
     ++boardGeneration_;
     countDue_ = false;
     getToPosition = false;
     numberOfPixelsForColoring = 0;
-    for (OneField* f : fieldsPool)
-        if (engine::Node* n = f->node()) n->localPosition = kParkedPosition;
-    usedFields_ = 0;
+    // Every object of the pool ends far away; those parked before and not used since still are.
+    ParkUsedFields();
+    for (std::size_t i = neverParked_; i < fieldsPool.size(); ++i)
+        if (engine::Node* n = fieldsPool[i]->node()) n->localPosition = kParkedPosition;
+    neverParked_ = fieldsPool.size();
     fieldMatrix.Reset(0, 0);
     if (imagesColorsHolder)
         for (const auto& child : imagesColorsHolder->children()) engine::Node::Destroy(child.get());
@@ -526,7 +535,7 @@ void PixelArt::DidColorOneField(int number, int x, int y) {
     }
 
     if (previewTexture) {
-        previewTexture->SetPixel(x, y, clrs[static_cast<std::size_t>(number)]);
+        previewTexture->SetPixel32(x, y, fullBytes_[static_cast<std::size_t>(number)]);
         previewTexture->Apply();
     }
     MarkColored(PixelArtPhotoHolder::CellIndex(x, y, holder->height), number);
@@ -807,9 +816,10 @@ void PixelArt::FloodFillVarnek(int aX, int aY, int aFillColor) {
     const int generation = boardGeneration_;
     ScanlineFill(
         fieldMatrix.width(), fieldMatrix.height(), aX, aY, visited_, queue_,
-        [this, aFillColor](int x, int y) {
-            OneField* f = fieldMatrix(x, y);
-            return f && f->numberOfField == aFillColor;
+        // A cell has an object exactly when the record gives it a number, and the object carries
+        // that number, so the record's contiguous array answers without visiting the objects.
+        [numbers = holder ? holder->fields.data() : nullptr, h = fieldMatrix.height(), aFillColor](int x, int y) {
+            return numbers && aFillColor >= 0 && numbers[PixelArtPhotoHolder::CellIndex(x, y, h)] == aFillColor;
         },
         [this, generation](int x, int y) {
             // Coloring may finish the picture and the board may be left mid-fill.

@@ -130,6 +130,9 @@ public:
     const std::shared_ptr<engine::Material>& ReturnActiveMat(int k) const;
     const std::shared_ptr<engine::Material>& ReturnActiveGrayscaleMat(int k) const;
     void SaveCurrentProgrees();
+    // Parks every cell far away, drops the palette entries and forgets the board; leaving the
+    // screen does this after saving.
+    void ClearBoard();
 
     // Coloring and completion.
     void ClickedOnColor(std::string_view name);
@@ -176,7 +179,6 @@ private:
     PixelArtPhotoHolderMulti* ListOf(int category) const;
     void EnsureSlots(int paletteSize);
     void ParkUsedFields();
-    void TearDown();
     void MarkColored(std::size_t cell, int number);
     void CompleteNumber(int number);
     void ChooseNextNumber(int finished);
@@ -195,7 +197,9 @@ private:
     bool startedNoteGiven_ = false;
     // Moves whenever a board is built or left, so long loops notice they lost their board.
     int boardGeneration_ = 0;
-    int usedFields_ = 0;
+    int usedFields_ = 0;                  // pool objects the board placed, from the first
+    std::size_t neverParked_ = 0;         // pool objects from here on were never parked
+    std::vector<engine::Color::Bytes> fullBytes_;  // palette as preview pixels
     std::vector<int> remaining_;         // uncolored cells per palette number
     std::vector<std::uint8_t> visited_;  // flood fill marks, storage kept for the next fill
     std::vector<Point> queue_;           // flood fill queue, storage kept likewise
