@@ -56,6 +56,8 @@ void ColoringControll::Awake() {
     if (!longTapPointer) longTapPointer = FindDescendant(self, "longTapPointer");
     if (!backButton) backButton = FindComponentNamed<engine::Button>(self, "backButton");
     if (!settingsButton) settingsButton = FindComponentNamed<engine::Button>(self, "settingsButton");
+    if (!zoomInButton) zoomInButton = FindComponentNamed<engine::Button>(self, "ZoomInButton");
+    if (!zoomOutButton) zoomOutButton = FindComponentNamed<engine::Button>(self, "ZoomOutButton");
     if (!PreviewNavigator) PreviewNavigator = FindDescendant(self, "PreviewNavigator");
     if (!previewFrame && PreviewNavigator)
         previewFrame = FindComponentNamed<engine::RectTransform>(PreviewNavigator, "Frame");
@@ -72,6 +74,8 @@ void ColoringControll::Start() {
         settingsButton->onClick.AddListener([] {
             if (HeaderController::headerController) HeaderController::headerController->OpenSettingsDialog();
         });
+    if (zoomInButton) zoomInButton->onClick.AddListener([this] { ZoomInButtonClicked(); });
+    if (zoomOutButton) zoomOutButton->onClick.AddListener([this] { ZoomOutButtonClicked(); });
 }
 
 void ColoringControll::OnEnable() {

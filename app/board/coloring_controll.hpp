@@ -28,8 +28,8 @@ class PowerUpsController;
 // press pans, two fingers pinch, two quick presses on a cell pick its number.
 //
 // Parts left unset by the scene wiring are found by name below the node it sits on when it wakes:
-// "panCamera", "mainCamera", "longTapPointer", "backButton", "settingsButton", "PreviewNavigator"
-// (whose child "Frame" is the navigator's frame).
+// "panCamera", "mainCamera", "longTapPointer", "backButton", "settingsButton", "ZoomInButton",
+// "ZoomOutButton", "PreviewNavigator" (whose child "Frame" is the navigator's frame).
 class ColoringControll : public engine::BehaviourT<ColoringControll> {
 public:
     static inline ColoringControll* coloringControll = nullptr;
@@ -59,6 +59,8 @@ public:
     engine::Node* longTapPointer = nullptr;
     engine::Button* backButton = nullptr;
     engine::Button* settingsButton = nullptr;
+    engine::Button* zoomInButton = nullptr;
+    engine::Button* zoomOutButton = nullptr;
     engine::Node* PreviewNavigator = nullptr;
     engine::RectTransform* previewFrame = nullptr;
     engine::Node* PixelColoring_screenController = nullptr;

@@ -63,9 +63,9 @@ TEST_F(PowerUps, ArmingSurvivesLeavingTheBoard) {
     BuildFilled(20, 20);
     Click("bomb");
     screen->SetActive(false);
-    runner.Step();
+    runner->Step();
     screen->SetActive(true);
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(Armed(), "bomb ");
     ExpectMarksFollowArming();
 }
@@ -81,7 +81,7 @@ TEST_F(PowerUps, ArmedTouchBetweenCellsIsUsedUp) {
         const engine::Vector3 camera = CameraPosition();
         const engine::Vector2 gap = ScreenOf(10, 10);
         Down(gap);
-        runner.Step();
+        runner->Step();
         EXPECT_TRUE(PowerUpsController::magicWandUsed || PowerUpsController::bombUsed ||
                     PowerUpsController::killTheColorUsed);
         Move({gap.x + 200, gap.y});
@@ -122,10 +122,10 @@ TEST_F(PowerUps, TornadoRunsOnceAtATimeAndIsReadyAgainAfterLeaving) {
     Click("tornado");
     Hold(0.5);
     screen->SetActive(false);
-    runner.Step();
+    runner->Step();
     EXPECT_FALSE(powerUps->colorHalfOfPixelsActivated);
     screen->SetActive(true);
-    runner.Step();
+    runner->Step();
     Click("tornado");
     EXPECT_TRUE(powerUps->colorHalfOfPixelsActivated);
 }
@@ -140,7 +140,7 @@ TEST_F(PowerUps, SplashStateEndReplaysTheSplashOncePerEntry) {
     engine::Node* mask = engine::Node::Create("Mask", screen);
     auto* animator = mask->AddComponent<engine::Animator>();
     animator->controller = controller;
-    runner.Step();
+    runner->Step();
 
     engine::Node* splash = powerUps->SplashParticle;
     for (int entry = 0; entry < 2; ++entry) {

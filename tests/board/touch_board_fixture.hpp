@@ -3,27 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/board/coloring_controll.hpp"
 #include "app/board/one_field.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/board/power_ups_controller.hpp"
 #include "app/board/preview_frame_controller.hpp"
-#include "app/services/communication_controller.hpp"
 #include "app/services/miscellaneous_helper.hpp"
 #include "engine/core/node.hpp"
-#include "engine/render/box_collider.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/material.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "platform/headless/headless_runner.hpp"
+#include "tests/board/board_fixture.hpp"
 
 namespace touch_test {
 
@@ -34,122 +31,75 @@ public:
     void Vibrate() override { ++vibrations; }
 };
 
-// A coloring screen built in code: cells laid out the way the board lays them out, the board
-// camera, the camera touches are read through, and the interface parts the touch handler uses.
-// The board's own node stays hidden so only the touch side runs; it serves the color slots.
-class TouchBoard : public ::testing::Test {
+// The board's coloring screen with the touch side added: the board camera, the camera touches
+// are read through, the long-press marker, the board's back and settings buttons, a palette-bar
+// stand-in, the navigator and the power-up bar with its effects. Touches go through the real
+// engine input, interface routing and ray casts into the real board.
+class TouchBoard : public app::test::BoardTest {
 protected:
-    static constexpr int kPalette = 4;
+    static constexpr int kMinPalette = 4;
 
-    platform::HeadlessRunner runner;
-    std::shared_ptr<CountingDevice> device = std::make_shared<CountingDevice>();
-    engine::Node* screen = nullptr;
-    engine::Node* board = nullptr;
+    std::shared_ptr<CountingDevice> vibration = std::make_shared<CountingDevice>();
     engine::Node* palette = nullptr;
-    app::PixelArt* pixelArt = nullptr;
     app::ColoringControll* control = nullptr;
     app::PowerUpsController* powerUps = nullptr;
-    int width = 0;
-    int height = 0;
-    std::vector<app::OneField*> cells;  // cell order, null for empty cells
+    std::shared_ptr<app::PixelArtPhotoHolder> record;
 
     void SetUp() override {
-        app::MiscellaneousHelper::Install(device);
-        app::ColoringControll::activeColor = 0;
-        app::ColoringControll::smallOrthograficSize = false;
+        BoardTest::SetUp();
+        app::MiscellaneousHelper::Install(vibration);
         app::ColoringControll::vibrationActive = true;
         app::PowerUpsController::magicWandActivated = false;
         app::PowerUpsController::bombActivated = false;
         app::PowerUpsController::killTheColorActivated = false;
-        app::PixelArt::blockPanAndZoom = false;
+        AddTouchParts();
     }
 
-    void TearDown() override { app::MiscellaneousHelper::Install(nullptr); }
+    void TearDown() override {
+        BoardTest::TearDown();
+        app::MiscellaneousHelper::Install(nullptr);
+    }
 
-    // numberAt(x, y) gives each cell's number, -1 for an empty cell.
-    void Build(int w, int h, const std::function<int(int, int)>& numberAt) {
-        width = w;
-        height = h;
-        engine::Node* services = engine::Node::Create("Services");
-        services->AddComponent<app::CommunicationController>();
-
-        engine::Node* boardHolder = engine::Node::Create("BoardHolder");
-        boardHolder->SetActive(false);
-        pixelArt = boardHolder->AddComponent<app::PixelArt>();
-        for (int k = 0; k < kPalette; ++k) {
-            pixelArt->clrs.push_back({0.2f * static_cast<float>(k), 0.5f, 0.3f, 1.0f});
-            pixelArt->materialsForFields.push_back(engine::Material::Create("full", pixelArt->clrs.back()));
-            pixelArt->grayscaleMaterialsForFields.push_back(
-                engine::Material::Create("shade", app::PixelArt::ShadeOf(pixelArt->clrs.back())));
-        }
-
-        screen = engine::Node::Create("ColoringScreen");
-        board = engine::Node::Create("Board", screen);
-        const float left = -static_cast<float>(w) * 0.025f;
-        const float bottom = -static_cast<float>(h) * 0.025f;
-        cells.assign(static_cast<std::size_t>(w * h), nullptr);
-        for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y) {
-                const int n = numberAt(x, y);
-                if (n < 0) continue;
-                engine::Node* c = engine::Node::Create("cell", board);
-                c->localPosition = {left + 0.05f * static_cast<float>(x), bottom + 0.05f * static_cast<float>(y), -2.0f};
-                c->AddComponent<engine::BoxCollider>()->size = {0.05f, 0.05f, 0.0f};
-                auto* f = c->AddComponent<app::OneField>();
-                f->ResetField();
-                f->SetText(n);
-                f->SetCoordinates(x, y);
-                cells[static_cast<std::size_t>(x * h + y)] = f;
-            }
-        board->localScale = {50.0f / static_cast<float>(w), 50.0f / static_cast<float>(w), 1.0f};
-        app::PixelArt::numberOfPixelsForColoring = 0;
-        for (auto* c : cells) app::PixelArt::numberOfPixelsForColoring += c ? 1 : 0;
-
-        engine::Node* pan = engine::Node::Create("panCamera", screen);
+    void AddTouchParts() {
+        using engine::Node;
+        Node* pan = Node::Create("panCamera", screen);
         pan->AddComponent<engine::Camera>();
-        engine::Node* main = engine::Node::Create("mainCamera", screen);
+        Node* main = Node::Create("mainCamera", screen);
         main->localPosition = {0, 0, -10};
         main->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
-        engine::Node::Create("longTapPointer", screen)->SetActive(false);
+        Node* overlay = Node::Create("overlayCamera", screen);
+        overlay->localPosition = {0, 0, -10};
+        overlay->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
+        Node::Create("longTapPointer", screen)->SetActive(false);
 
-        engine::Node* canvas = engine::Node::Create("Canvas", screen);
+        Node* canvas = Node::Create("Canvas", screen);
         engine::RectTransform::Of(canvas);
         canvas->AddComponent<engine::Canvas>();
         MakeButton(canvas, "backButton", {-440, 860});
         MakeButton(canvas, "settingsButton", {440, 860});
+        MakeButton(canvas, "ZoomInButton", {470, -200});
+        MakeButton(canvas, "ZoomOutButton", {470, -340});
         palette = Widget(canvas, "Palette", {0, -810}, {1080, 300});
-        engine::Node* nav = Widget(canvas, "PreviewNavigator", {-380, 660}, {283.2f, 283.2f});
+        Node* nav = Widget(canvas, "PreviewNavigator", {-380, 660}, {283.2f, 283.2f});
         nav->AddComponent<app::PreviewFrameController>();
         nav->SetActive(false);
-        auto* frame = engine::RectTransform::Of(engine::Node::Create("Frame", nav));
-        frame->SetSizeDelta({100, 100});
+        engine::RectTransform::Of(Node::Create("Frame", nav))->SetSizeDelta({100, 100});
 
-        engine::Node* tools = Widget(canvas, "Tools", {0, -560}, {1080, 200});
+        Node* tools = Widget(canvas, "PowerUps", {200, 700}, {560, 160});
         const char* buttons[] = {"MagicWandButton", "BombButton", "ColorHalfButton", "KillTheColorButton"};
         const char* marks[] = {"magicSelectedObject", "bombSelectedObject", nullptr, "killYheColorSelectedObject"};
         const char* counts[] = {"magicWandCountText", "bombCountText", "colorHalfCountText", "killCountText"};
         for (int i = 0; i < 4; ++i) {
-            engine::Node* b = Widget(tools, buttons[i], {-405.0f + 270.0f * static_cast<float>(i), 0}, {200, 200});
+            Node* b = Widget(tools, buttons[i], {-210.0f + 140.0f * static_cast<float>(i), 0}, {120, 120});
             b->AddComponent<engine::Button>();
-            if (marks[i]) engine::Node::Create(marks[i], b)->SetActive(false);
-            engine::Node::Create(counts[i], b)->AddComponent<engine::Text>();
+            if (marks[i]) Node::Create(marks[i], b)->SetActive(false);
+            Node::Create(counts[i], b)->AddComponent<engine::Text>();
         }
         for (const char* effect : {"magicDustEffect", "bombEffect", "SplashParticle", "tornadoEffect"})
-            engine::Node::Create(effect, screen)->SetActive(false);
-        engine::Node* overlay = engine::Node::Create("overlayCamera", screen);
-        overlay->localPosition = {0, 0, -10};
-        overlay->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
+            Node::Create(effect, screen)->SetActive(false);
+
         powerUps = screen->AddComponent<app::PowerUpsController>();
-        powerUps->pixelControll = pixelArt;
-
         control = screen->AddComponent<app::ColoringControll>();
-        control->pixelControll = pixelArt;
-        runner.Step();
-    }
-
-    // A w x h board where every cell carries the number numberAt gives, by default 0.
-    void BuildFilled(int w, int h, int number = 0) {
-        Build(w, h, [number](int, int) { return number; });
     }
 
     static engine::Node* Widget(engine::Node* parent, const char* name, engine::Vector2 pos, engine::Vector2 size) {
@@ -164,52 +114,90 @@ protected:
         Widget(parent, name, pos, {120, 120})->AddComponent<engine::Button>();
     }
 
-    app::OneField* Cell(int x, int y) const { return cells[static_cast<std::size_t>(x * height + y)]; }
+    // Opens a w x h picture whose cells carry numberAt(x, y) (-1 for empty) and are colored
+    // where coloredAt says. The palette has at least four colors.
+    void Build(int w, int h, const std::function<int(int, int)>& numberAt,
+               const std::function<bool(int, int)>& coloredAt = {}) {
+        record = std::make_shared<app::PixelArtPhotoHolder>();
+        record->width = w;
+        record->height = h;
+        record->fields.assign(record->CellCount(), -1);
+        record->isColored.assign(record->CellCount(), 0);
+        int highest = kMinPalette - 1;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                const std::size_t i = app::PixelArtPhotoHolder::CellIndex(x, y, h);
+                const int n = numberAt(x, y);
+                record->fields[i] = static_cast<std::int16_t>(n);
+                highest = std::max(highest, n);
+                if (n >= 0 && coloredAt && coloredAt(x, y)) {
+                    record->isColored[i] = 1;
+                    record->isStarted = true;
+                }
+            }
+        for (int k = 0; k <= highest; ++k)
+            record->colors.push_back({0.2f * static_cast<float>(k % 5), 0.5f, 0.3f, 1.0f});
+        Open(record);
+        runner->Step();
+    }
+
+    // A w x h board where every cell carries `number`.
+    void BuildFilled(int w, int h, int number = 0) {
+        Build(w, h, [number](int, int) { return number; });
+    }
+
+    int width() const { return record->width; }
+    int height() const { return record->height; }
     bool Colored(int x, int y) const { return Cell(x, y) && Cell(x, y)->IsFieldFinished(); }
+    bool RecordColored(int x, int y) const {
+        return record->isColored[app::PixelArtPhotoHolder::CellIndex(x, y, record->height)] != 0;
+    }
     int ColoredCount() const {
         int n = 0;
-        for (auto* c : cells) n += c && c->IsFieldFinished() ? 1 : 0;
+        for (int x = 0; x < width(); ++x)
+            for (int y = 0; y < height(); ++y) n += Colored(x, y) ? 1 : 0;
         return n;
     }
     engine::Camera* PanCamera() const { return control->panCamera; }
     float CameraSize() const { return control->PanCameraSize(); }
     engine::Vector3 CameraPosition() const { return control->PanCameraPosition(); }
 
-    // Where cell (x, y) shows on the screen through the board camera.
+    // Where the centre of cell (x, y) shows on the screen through the board camera.
     engine::Vector2 ScreenOf(int x, int y) const {
-        const float left = -static_cast<float>(width) * 0.025f;
-        const float bottom = -static_cast<float>(height) * 0.025f;
-        engine::Vector3 local{left + 0.05f * static_cast<float>(x), bottom + 0.05f * static_cast<float>(y), -2.0f};
-        return PanCamera()->WorldToScreenPoint(board->TransformPoint(local)).xy();
+        const float left = -static_cast<float>(width()) * 0.025f;
+        const float bottom = -static_cast<float>(height()) * 0.025f;
+        const engine::Vector3 local{left + 0.05f * static_cast<float>(x), bottom + 0.05f * static_cast<float>(y), -2.0f};
+        return PanCamera()->WorldToScreenPoint(board->fieldParent->TransformPoint(local)).xy();
     }
 
-    void Down(engine::Vector2 p, int id = 0) { runner.TouchDown(id, p.x, p.y); }
-    void Move(engine::Vector2 p, int id = 0) { runner.TouchMove(id, p.x, p.y); }
-    void Up(int id = 0) { runner.TouchUp(id); }
+    void Down(engine::Vector2 p, int id = 0) { runner->TouchDown(id, p.x, p.y); }
+    void Move(engine::Vector2 p, int id = 0) { runner->TouchMove(id, p.x, p.y); }
+    void Up(int id = 0) { runner->TouchUp(id); }
     // Frames of 1/60 s until `seconds` have passed.
-    void Hold(double seconds) { runner.RunSeconds(seconds); }
-    // Lifts every finger and lets the handler see that no finger is down.
+    void Hold(double seconds) { runner->RunSeconds(seconds); }
+    void Frames(int n) { runner->RunFrames(n); }
+    // Lifts the fingers and lets the handler see that none is down.
     void LiftAll(std::initializer_list<int> ids = {0}) {
         for (int id : ids) Up(id);
-        runner.RunFrames(2);
-    }
-    // Two fingers above and below the screen's centre, `gap` pixels apart, landing in one frame.
-    void PinchDown(float gap = 200) {
-        Down({540, 960 - gap / 2}, 0);
-        Down({540, 960 + gap / 2}, 1);
-        runner.Step();
-    }
-    // Both fingers moved to `gap` pixels apart, then one frame.
-    void PinchTo(float gap) {
-        Move({540, 960 - gap / 2}, 0);
-        Move({540, 960 + gap / 2}, 1);
-        runner.Step();
+        Frames(2);
     }
     // A press held still long enough to color, then lifted.
     void Press(engine::Vector2 p, double seconds = 0.1, int id = 0) {
         Down(p, id);
         Hold(seconds);
         LiftAll({id});
+    }
+    // Two fingers above and below the screen's centre, `gap` pixels apart, landing in one frame.
+    void PinchDown(float gap = 200) {
+        Down({540, 960 - gap / 2}, 0);
+        Down({540, 960 + gap / 2}, 1);
+        runner->Step();
+    }
+    // Both fingers moved to `gap` pixels apart, then one frame.
+    void PinchTo(float gap) {
+        Move({540, 960 - gap / 2}, 0);
+        Move({540, 960 + gap / 2}, 1);
+        runner->Step();
     }
 };
 

@@ -38,6 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomButtonCase{false, 2.0f, 2.36f}, ZoomButtonCase{false, 2.36f, 2.36f},
                       ZoomButtonCase{false, 0.3f, 2.36f}, ZoomButtonCase{false, 3.0f, 3.0f}));
 
+// The zoom controls are interface buttons: a press zooms and colors nothing behind them.
+TEST_F(TouchBoard, ZoomButtonsTakeTheirPresses) {
+    BuildFilled(20, 20);
+    const engine::Vector2 zoomIn{1010, 760};
+    Press(zoomIn, 0.5);
+    EXPECT_FLOAT_EQ(CameraSize(), 1.3f);
+    Press({1010, 620}, 0.5);
+    EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
+    EXPECT_EQ(ColoredCount(), 0);
+}
+
 TEST_F(TouchBoard, ZoomingOutPullsTheCameraBackInsideTheBoard) {
     BuildFilled(20, 20);
     control->ZoomInButtonClicked();
@@ -52,7 +63,7 @@ TEST_F(TouchBoard, ZoomingOutPullsTheCameraBackInsideTheBoard) {
 TEST_F(TouchBoard, DisplayModeSwitchesAtSizeOnePointTwo) {
     BuildFilled(20, 20);
     ColoringControll::activeColor = 2;
-    auto shade = [&](int k) { return pixelArt->grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color(); };
+    auto shade = [&](int k) { return board->grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color(); };
 
     control->ZoomInButtonClicked();  // 1.3: still zoomed out
     EXPECT_FALSE(ColoringControll::smallOrthograficSize);
@@ -70,8 +81,8 @@ TEST_F(TouchBoard, DisplayModeSwitchesAtSizeOnePointTwo) {
     control->ZoomOutButtonClicked();  // 1.3
     ASSERT_FALSE(ColoringControll::smallOrthograficSize);
     EXPECT_EQ(shade(2), control->activeSelectedColor);
-    EXPECT_EQ(shade(0), app::PixelArt::ShadeOf(pixelArt->clrs[0]));
-    EXPECT_EQ(shade(3), app::PixelArt::ShadeOf(pixelArt->clrs[3]));
+    EXPECT_EQ(shade(0), app::PixelArt::ShadeOf(board->clrs[0]));
+    EXPECT_EQ(shade(3), app::PixelArt::ShadeOf(board->clrs[3]));
     EXPECT_FLOAT_EQ(control->maxTreshold, 10.0f);
     EXPECT_FLOAT_EQ(control->maxTimeTreshold, 0.3f);
     EXPECT_TRUE(control->backButton->node()->activeSelf());
@@ -98,7 +109,7 @@ TEST_F(TouchBoard, PressOnTheNavigatorMovesTheCamera) {
     BuildFilled(20, 20);
     control->ZoomInButtonClicked();
     control->ZoomInButtonClicked();
-    runner.Step();
+    runner->Step();
     auto* nav = engine::RectTransform::Of(control->PreviewNavigator);
     engine::Vector2 centre{160, 1620};
     engine::Vector2 local;
@@ -106,11 +117,11 @@ TEST_F(TouchBoard, PressOnTheNavigatorMovesTheCamera) {
     ASSERT_NEAR(local.x, 0.0f, 1e-3);
 
     Down({centre.x + 70.8f, centre.y});
-    runner.Step();
+    runner->Step();
     EXPECT_NEAR(CameraPosition().x, 0.88f, 1e-4);
     EXPECT_NEAR(CameraPosition().y, 0.0f, 1e-4);
     Move({centre.x + 70.8f, centre.y + 141.6f});
-    runner.RunFrames(2);
+    runner->RunFrames(2);
     EXPECT_NEAR(CameraPosition().y, 1.76f, 1e-4);
     Hold(0.5);
     LiftAll();
@@ -124,9 +135,9 @@ TEST_F(TouchBoard, OpeningTheBoardStartsZoomedOutWithNumberZero) {
     control->FrameClicked(50, 50);
     ColoringControll::activeColor = 3;
     screen->SetActive(false);
-    runner.Step();
+    runner->Step();
     screen->SetActive(true);
-    runner.Step();
+    runner->Step();
     EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
     EXPECT_EQ(CameraPosition(), (engine::Vector3{0, 0, -9.5f}));
     EXPECT_EQ(ColoringControll::activeColor, 0);
@@ -145,7 +156,7 @@ TEST_F(TouchBoard, FinishedPictureMovesTheCameraForShowingOnTheNextFrame) {
     control->SetPanCameraOrtographicSizeForShare(3);
     EXPECT_FALSE(control->longTapPointer->activeSelf());
     EXPECT_FLOAT_EQ(CameraSize(), 3.0f);
-    runner.Step();
+    runner->Step();
     EXPECT_EQ(CameraPosition(), (engine::Vector3{0, -0.8f, -9.5f}));
     EXPECT_FALSE(control->finishedPhoto);
     LiftAll();

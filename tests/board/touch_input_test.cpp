@@ -17,20 +17,22 @@ TEST_F(TouchInput, StillPressColorsAfterFiftyMillisecondsWhileTheFingerIsDown) {
     EXPECT_FALSE(Colored(4, 4));
     Hold(0.03);
     EXPECT_TRUE(Colored(4, 4));
+    EXPECT_TRUE(RecordColored(4, 4));
     EXPECT_EQ(ColoredCount(), 1);
     LiftAll();
-    EXPECT_EQ(device->vibrations, 0);
+    EXPECT_EQ(vibration->vibrations, 0);
 }
 
 TEST_F(TouchInput, WrongNumberVibratesOnlyWhileVibrationIsOn) {
-    BuildFilled(20, 20, 1);
+    Build(20, 20, [](int x, int y) { return x == 3 && y == 3 ? 1 : 0; });
+    ASSERT_EQ(ColoringControll::activeColor, 0);
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
-        device->vibrations = 0;
+        vibration->vibrations = 0;
         ColoringControll::vibrationActive = on;
         Press(ScreenOf(3, 3));
         EXPECT_FALSE(Colored(3, 3));
-        EXPECT_EQ(device->vibrations > 0, on);
+        EXPECT_EQ(vibration->vibrations > 0, on);
         Hold(0.5);  // well past the double-press window
     }
 }
@@ -54,7 +56,7 @@ TEST_P(PanThreshold, MovingBeforeTheFirstColoringPansInstead) {
     }
     const Vector2 p = ScreenOf(10, 10);
     Down(p);
-    runner.Step();
+    runner->Step();
     Move({p.x + c.move, p.y});
     Hold(0.1);
     EXPECT_EQ(Colored(10, 10), c.colors);
@@ -89,14 +91,14 @@ TEST_P(DragColoring, HoldingStillStartsDragColoring) {
 
     // A real finger leaves its cell gradually: the first frame of movement stays inside it.
     Move({ScreenOf(10, 10).x + 12, ScreenOf(10, 10).y});
-    runner.Step();
+    runner->Step();
     Move(ScreenOf(11, 10));
-    runner.Step();
+    runner->Step();
     Move(ScreenOf(12, 10));
-    runner.RunFrames(3);
-    const int overWrongCell = device->vibrations;
+    runner->RunFrames(3);
+    const int overWrongCell = vibration->vibrations;
     Move(ScreenOf(13, 10));
-    runner.Step();
+    runner->Step();
 
     EXPECT_EQ(Colored(11, 10), c.drags);
     EXPECT_EQ(Colored(13, 10), c.drags);
@@ -118,7 +120,7 @@ TEST_F(TouchInput, LongPressMarkerFollowsTheFinger) {
     Hold(0.35);
     ASSERT_TRUE(control->longTapPointer->activeSelf());
     Move(ScreenOf(14, 12));
-    runner.Step();
+    runner->Step();
     const engine::Vector3 expected = control->mainCamera->ScreenToWorldPoint({ScreenOf(14, 12).x, ScreenOf(14, 12).y, -10});
     const engine::Vector3 at = control->longTapPointer->position();
     EXPECT_NEAR(at.x, expected.x, 1e-4);
@@ -132,16 +134,22 @@ TEST_F(TouchInput, LongPressMarkerFollowsTheFinger) {
 TEST_F(TouchInput, DoublePressOnAnotherNumberPicksIt) {
     Build(20, 20, [](int x, int y) { return x == 5 && y == 5 ? 2 : 0; });
     Press(ScreenOf(5, 5));
-    const int afterFirst = device->vibrations;
+    const int afterFirst = vibration->vibrations;
     EXPECT_GT(afterFirst, 0);
 
     Down(ScreenOf(5, 5));
     Hold(0.1);
     EXPECT_TRUE(control->blockBecauseDoubleTap);
-    EXPECT_EQ(device->vibrations, afterFirst);
+    EXPECT_EQ(ColoringControll::activeColor, 2);
+    EXPECT_EQ(vibration->vibrations, afterFirst);
     EXPECT_FALSE(Colored(5, 5));
     LiftAll();
     EXPECT_FALSE(control->blockBecauseDoubleTap);
+
+    Hold(0.4);
+    Press(ScreenOf(5, 5));
+    EXPECT_TRUE(Colored(5, 5));
+    EXPECT_TRUE(RecordColored(5, 5));
 }
 
 TEST_F(TouchInput, PressesFurtherApartThanTheWindowAreNoDoublePress) {
@@ -151,6 +159,7 @@ TEST_F(TouchInput, PressesFurtherApartThanTheWindowAreNoDoublePress) {
     Down(ScreenOf(5, 5));
     Hold(0.1);
     EXPECT_FALSE(control->blockBecauseDoubleTap);
+    EXPECT_EQ(ColoringControll::activeColor, 0);
     LiftAll();
 }
 
@@ -164,7 +173,7 @@ TEST_F(TouchInput, TouchThatBeginsOnTheInterfaceNeverReachesTheBoard) {
     Hold(0.2);
     LiftAll();
     EXPECT_EQ(ColoredCount(), 0);
-    EXPECT_EQ(device->vibrations, 0);
+    EXPECT_EQ(vibration->vibrations, 0);
 
     Press(ScreenOf(5, 6));
     EXPECT_TRUE(Colored(5, 6));
@@ -191,9 +200,9 @@ TEST_F(TouchInput, BoardCannotBePannedUntilZoomedIn) {
     BuildFilled(20, 20);
     const Vector2 p{540, 960};
     Down(p);
-    runner.Step();
+    runner->Step();
     Move({p.x + 300, p.y + 200});
-    runner.RunFrames(3);
+    runner->RunFrames(3);
     LiftAll();
     EXPECT_FLOAT_EQ(CameraPosition().x, 0.0f);
     EXPECT_FLOAT_EQ(CameraPosition().y, 0.0f);
@@ -201,9 +210,9 @@ TEST_F(TouchInput, BoardCannotBePannedUntilZoomedIn) {
 
     control->ZoomInButtonClicked();  // 1.3: the limit becomes 1.06
     Down(p);
-    runner.Step();
+    runner->Step();
     Move({p.x + 300, p.y + 200});
-    runner.RunFrames(3);
+    runner->RunFrames(3);
     LiftAll();
     // The board follows the finger: the camera moves against it by the same screen distance.
     const float unitsPerPixel = 2.0f * 1.3f / 1920.0f;
@@ -216,11 +225,11 @@ TEST_F(TouchInput, PanStopsAtTheLimitOfTheZoom) {
     BuildFilled(20, 20);
     control->ZoomInButtonClicked();
     Down({540, 960});
-    runner.Step();
+    runner->Step();
     Move({1070, 1900});
-    runner.RunFrames(2);
+    runner->RunFrames(2);
     Move({10, 10});
-    runner.RunFrames(2);
+    runner->RunFrames(2);
     LiftAll();
     // Back to 530 px right of the start: x is free, y went past the limit of 2.36 - 1.3.
     EXPECT_NEAR(CameraPosition().x, 530 * 2.0f * 1.3f / 1920.0f, 1e-3);
@@ -275,13 +284,13 @@ TEST_P(PinchLift, LiftingTheFirstFingerStopsPanningForTheRestOfTheTouch) {
     PinchDown(200);
     PinchTo(220);
     Up(c.lifted);
-    runner.RunFrames(2);
+    runner->RunFrames(2);
     const engine::Vector3 before = CameraPosition();
     const int kept = 1 - c.lifted;
     const Vector2 from = kept == 0 ? Vector2{540, 850} : Vector2{540, 1070};
     for (int i = 1; i <= 5; ++i) {
         Move({from.x + 40.0f * static_cast<float>(i), from.y}, kept);
-        runner.Step();
+        runner->Step();
     }
     const bool moved = CameraPosition().x != before.x;
     EXPECT_EQ(moved, c.pansAfter);
