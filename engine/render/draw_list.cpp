@@ -25,6 +25,47 @@ bool Visible(const Rect& view, const Matrix4x4& m, const Rect& local) {
 
 }  // namespace
 
+void DrawList::Order() {
+    auto farFirst = [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; };
+    // A board has a handful of sorting orders over tens of thousands of parts: bucket by order
+    // (stable, so creation order holds), then sort by distance only where a bucket needs it.
+    orders_.clear();
+    for (const DrawItem& it : items_) {
+        auto o = std::find_if(orders_.begin(), orders_.end(), [&](const auto& e) { return e.first == it.sortingOrder; });
+        if (o != orders_.end()) {
+            ++o->second;
+        } else if (orders_.size() < kMaxBuckets) {
+            orders_.push_back({it.sortingOrder, 1});
+        } else {
+            std::stable_sort(items_.begin(), items_.end(), [&](const DrawItem& a, const DrawItem& b) {
+                return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : farFirst(a, b);
+            });
+            return;
+        }
+    }
+    std::sort(orders_.begin(), orders_.end());
+    std::size_t start = 0;
+    for (auto& o : orders_) {
+        std::size_t n = o.second;
+        o.second = start;  // now the bucket's first slot
+        start += n;
+    }
+    scratch_.resize(items_.size());
+    for (const DrawItem& it : items_) {
+        auto o = std::lower_bound(orders_.begin(), orders_.end(), it.sortingOrder,
+                                  [](const auto& e, int v) { return e.first < v; });
+        scratch_[o->second++] = it;
+    }
+    items_.swap(scratch_);
+    std::size_t begin = 0;
+    for (const auto& o : orders_) {
+        auto b = items_.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto e = items_.begin() + static_cast<std::ptrdiff_t>(o.second);
+        if (!std::is_sorted(b, e, farFirst)) std::stable_sort(b, e, farFirst);
+        begin = o.second;
+    }
+}
+
 void DrawList::Build(const Camera& camera) {
     items_.clear();
     if (!camera.node()) return;
@@ -57,26 +98,7 @@ void DrawList::Build(const Camera& camera) {
         items_.push_back({DrawKind::Particles, e, Matrix4x4::identity(), dist, e->sortingOrder});
     }
 
-    keys_.clear();
-    bool sorted = true;
-    for (std::uint32_t i = 0; i < items_.size(); ++i) {
-        keys_.push_back({items_[i].sortingOrder, items_[i].distance, i});
-        if (i > 0) {
-            const Key& a = keys_[i - 1];
-            const Key& b = keys_[i];
-            if (a.order > b.order || (a.order == b.order && a.distance < b.distance)) sorted = false;
-        }
-    }
-    if (sorted) return;
-    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.index < b.index;
-    });
-    scratch_.clear();
-    scratch_.reserve(items_.size());
-    for (const Key& k : keys_) scratch_.push_back(items_[k.index]);
-    items_.swap(scratch_);
+    Order();
 }
 
 }  // namespace engine

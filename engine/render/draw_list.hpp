@@ -34,14 +34,11 @@ public:
     const std::vector<DrawItem>& items() const { return items_; }
 
 private:
-    struct Key {
-        int order;
-        float distance;
-        std::uint32_t index;
-    };
+    static constexpr std::size_t kMaxBuckets = 32;
+    void Order();
     std::vector<DrawItem> items_;
     std::vector<DrawItem> scratch_;
-    std::vector<Key> keys_;
+    std::vector<std::pair<int, std::size_t>> orders_;
 };
 
 }  // namespace engine
