@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/anim_layout.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/time.hpp"
@@ -9,6 +10,8 @@
 namespace engine {
 
 namespace {
+[[maybe_unused]] const bool kLayoutElementsRegistered = (RegisterAnimLayout(), true);
+
 std::map<std::string, StateBehaviourFactory, std::less<>>& Behaviours() {
     static std::map<std::string, StateBehaviourFactory, std::less<>> m;
     return m;

@@ -5,10 +5,14 @@
 
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/render/render_layout.hpp"
 
 namespace engine {
 
 namespace {
+// Any program that uses cameras links this file, so layouts know the world parts from the start.
+[[maybe_unused]] const bool kLayoutElementsRegistered = (RegisterRenderLayout(), true);
+
 PartRegistry<Camera>& Cameras() {
     static PartRegistry<Camera> r;
     return r;

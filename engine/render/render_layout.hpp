@@ -12,8 +12,8 @@ namespace engine {
 class LayoutContext;
 
 // Adds the layout elements Camera, BoxCollider, QuadRenderer, SpriteRenderer, TextMesh and
-// ParticleEffect (attributes in engine/render/LAYOUT.md). Safe to call more than once; call it
-// before loading layouts that use them.
+// ParticleEffect (attributes in engine/render/LAYOUT.md). Done at start-up by any program that
+// links cameras; calling it again is harmless.
 void RegisterRenderLayout();
 
 // "#RRGGBB", "#RRGGBBAA" or "r,g,b" / "r,g,b,a" with channels 0..1; nothing when it is neither.
