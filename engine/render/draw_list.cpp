@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/node.hpp"
 #include "engine/render/camera.hpp"
@@ -11,16 +12,16 @@ namespace engine {
 
 namespace {
 
+// The world box of an affine-mapped local rectangle, as center and half extents: cheaper than
+// mapping four corners, and exact for any rotation about z.
 bool Visible(const Rect& view, const Matrix4x4& m, const Rect& local) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-        Vector3 w = m.MultiplyPoint({(i & 1) ? local.xMax() : local.xMin(), (i & 2) ? local.yMax() : local.yMin(), 0});
-        x0 = std::min(x0, w.x);
-        y0 = std::min(y0, w.y);
-        x1 = std::max(x1, w.x);
-        y1 = std::max(y1, w.y);
-    }
-    return x1 >= view.xMin() && x0 <= view.xMax() && y1 >= view.yMin() && y0 <= view.yMax();
+    const float cx = local.x + local.width * 0.5f, cy = local.y + local.height * 0.5f;
+    const float ex = local.width * 0.5f, ey = local.height * 0.5f;
+    const float wx = m.m[0][0] * cx + m.m[0][1] * cy + m.m[0][3];
+    const float wy = m.m[1][0] * cx + m.m[1][1] * cy + m.m[1][3];
+    const float hx = std::fabs(m.m[0][0]) * ex + std::fabs(m.m[0][1]) * ey;
+    const float hy = std::fabs(m.m[1][0]) * ex + std::fabs(m.m[1][1]) * ey;
+    return wx + hx >= view.xMin() && wx - hx <= view.xMax() && wy + hy >= view.yMin() && wy - hy <= view.yMax();
 }
 
 }  // namespace
@@ -74,7 +75,13 @@ void DrawList::Build(const Camera& camera) {
     const Node* root = camera.cullingRoot;
     WorldMatrixCache cache;
 
-    for (Renderer* r : Renderer::all().slots()) {
+    const auto& slots = Renderer::all().slots();
+    const std::size_t count = slots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The parts are scattered on the heap: fetch a few ahead, the part first, then its node.
+        if (i + 16 < count && slots[i + 16]) __builtin_prefetch(slots[i + 16]);
+        if (i + 8 < count && slots[i + 8] && slots[i + 8]->node()) __builtin_prefetch(slots[i + 8]->node());
+        Renderer* r = slots[i];
         if (!r || !r->enabled) continue;
         const Node* n = r->node();
         if (!n || !n->activeInHierarchy() || r->isPendingDestroy()) continue;

@@ -99,7 +99,13 @@ void ForEachHit(const Ray& rayIn, float maxDistance, std::uint32_t layerMask, F&
     const Node* lastParent = nullptr;
     Matrix4x4 parentWorld;
     bool parentAligned = true, haveParent = false;
-    for (BoxCollider* box : Colliders().slots()) {
+    const auto& slots = Colliders().slots();
+    const std::size_t count = slots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Colliders and nodes are scattered on the heap: fetch a few ahead, the box, then its node.
+        if (i + 16 < count && slots[i + 16]) __builtin_prefetch(slots[i + 16]);
+        if (i + 8 < count && slots[i + 8] && slots[i + 8]->node()) __builtin_prefetch(slots[i + 8]->node());
+        BoxCollider* box = slots[i];
         if (!box || !box->enabled) continue;
         const Node* n = box->node();
         if (!n || !n->activeInHierarchy() || box->isPendingDestroy()) continue;
