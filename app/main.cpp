@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/scenes/main_scene.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -16,6 +17,7 @@
 #include "engine/core/time.hpp"
 #include "engine/io/data_folder.hpp"
 #include "engine/io/storage_error.hpp"
+#include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -111,7 +113,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
-    engine::SceneManager::Register("MainScene", [](engine::SceneBuild&) {});
+    engine::SettingsStore::OpenDefault();
+    engine::SceneManager::Register("MainScene", app::BuildMainScene);
     engine::SceneManager::LoadScene(0);
 
     engine::RunOptions run;

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/board/coloring_controll.hpp"
+#include "app/board/one_field.hpp"
+#include "app/board/pixel_art.hpp"
+#include "app/board/pixel_coloring_screen_controller.hpp"
+#include "app/data/utils.hpp"
+#include "app/finish/finished_photo_choose_action_controller.hpp"
+#include "app/gallery/all_categories_controller.hpp"
+#include "app/scenes/coloring_screen_scene.hpp"
+#include "app/scenes/main_scene.hpp"
+#include "engine/core/node.hpp"
+#include "engine/io/data_folder.hpp"
+#include "engine/io/settings_store.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "tests/board/board_fixture.hpp"
+
+namespace app::test {
+namespace {
+
+// The coloring screen as the app loads it, from its layout file, driven by touches.
+class ColoringScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SettingsStore::Reset();
+        PixelArt::blockPanAndZoom = PixelArt::photoIsFinished = false;
+        ColoringControll::smallOrthograficSize = false;
+        runner.emplace();
+        engine::DataFolder::Set(runner->UseTempDataDir());
+        engine::SceneManager::Register("ColoringScreenTest", [this](engine::SceneBuild&) {
+            auto* services = engine::Node::Create("Services");
+            gallery = services->AddComponent<AllCategoriesController>();
+            gallery->categoryNames = {"Animals"};
+            gallery->multiHolder.resize(1);
+            bridge = services->AddComponent<RecordingBridge>();
+            actions = engine::Node::Create("Actions", services)->AddComponent<FinishedPhotoChooseActionController>();
+            actions->node()->SetActive(false);
+            parts = LoadColoringScreen();
+            for (int i = 0; i < 300; ++i) parts.board->AddFieldToPool(i);
+        });
+        engine::SceneManager::LoadScene("ColoringScreenTest");
+        runner->RunFrames(1);
+    }
+    void TearDown() override {
+        runner.reset();
+        engine::DataFolder::Reset();
+        engine::SettingsStore::Reset();
+    }
+
+    void Open(std::shared_ptr<PixelArtPhotoHolder> record) {
+        gallery->multiHolder[0].newHolder = {record};
+        gallery->nameOfCurrentPhoto = "Animals0";
+        PixelArt::currentCategory = 0;
+        PixelArt::currentImage = 0;
+        parts.screenController->ActivateScreen(true);
+        runner->RunFrames(2);
+        engine::Canvas::ForceUpdateCanvases();
+    }
+
+    OneField* Cell(int x, int y) const { return parts.board->fieldMatrix.At(x, y); }
+    engine::Vector2 ScreenOfCell(int x, int y) const {
+        return parts.control->panCamera->WorldToScreenPoint(Cell(x, y)->node()->position()).xy();
+    }
+    engine::Vector2 ScreenOfEntry(int number) const {
+        return engine::RectTransform::Of(parts.board->FindColorEntry(number))->screenRect().center();
+    }
+    // Finger down, held for `seconds`, lifted.
+    void Press(engine::Vector2 p, double seconds = 0.1) {
+        runner->TouchDown(0, p.x, p.y);
+        runner->RunSeconds(seconds);
+        runner->TouchUp(0);
+        runner->RunFrames(2);
+    }
+
+    std::optional<platform::HeadlessRunner> runner;
+    AllCategoriesController* gallery = nullptr;
+    RecordingBridge* bridge = nullptr;
+    FinishedPhotoChooseActionController* actions = nullptr;
+    ColoringScreenParts parts;
+};
+
+TEST_F(ColoringScreenTest, TheLayoutGivesTheBoardEveryViewAndTemplate) {
+    PixelArt& b = *parts.board;
+    EXPECT_TRUE(b.fieldParent && b.oneField && b.colorEntryTemplate && b.imagesColorsHolder && b.colorsScrollView);
+    EXPECT_TRUE(b.previewImage && b.colorsObject && b.coloringStuff && b.finishedInPrecentige && b.finishedInPrecentigeGO);
+    EXPECT_TRUE(b.continueButtonOnFinieshedColoring);
+    EXPECT_EQ(b.fireworks.size(), 3u);
+    EXPECT_GE(b.materialsForFields.size(), 10u);
+    EXPECT_FALSE(parts.screen->activeSelf()) << "the screen switcher shows it";
+    OneField* pooled = b.fieldsPool.front();
+    EXPECT_TRUE(pooled->meshRendBorder && pooled->meseRenderInside && pooled->numberOfColorText && pooled->boxCollider &&
+                pooled->effectObject);
+    Open(Picture({"0"}));
+    EXPECT_TRUE(parts.control->panCamera && parts.control->mainCamera);
+}
+
+TEST_F(ColoringScreenTest, AStillPressColorsACellOfTheActiveNumberAndNotOneOfAnother) {
+    auto record = Picture({"0011", "0011"});
+    Open(record);
+    ASSERT_EQ(ColoringControll::activeColor, 0);
+    Press(ScreenOfCell(0, 0));
+    EXPECT_TRUE(Cell(0, 0)->IsFieldFinished());
+    EXPECT_TRUE(record->isColored[0]);
+    Press(ScreenOfCell(3, 1));
+    EXPECT_FALSE(Cell(3, 1)->IsFieldFinished());
+}
+
+TEST_F(ColoringScreenTest, PressingAPaletteEntryChoosesItsNumberAndNeverColorsTheCellBehindTheBar) {
+    // A tall picture reaches under the palette bar at the bottom of the screen.
+    std::vector<std::string> rows(60, std::string(10, '1'));
+    rows.back() = "0000000000";
+    auto record = Picture(rows, 2);
+    Open(record);
+    engine::Vector2 entry = ScreenOfEntry(0);
+    OneField* behind = parts.control->RaycastFunct2DPanCamera(entry);
+    ASSERT_NE(behind, nullptr) << "a cell lies under the entry";
+    ColoringControll::activeColor = 1;
+    ASSERT_EQ(behind->numberOfField, 1);
+
+    Press(entry, 0.4);
+    EXPECT_EQ(ColoringControll::activeColor, 0);
+    EXPECT_FALSE(behind->IsFieldFinished());
+    for (auto c : record->isColored) ASSERT_FALSE(c);
+}
+
+TEST_F(ColoringScreenTest, FinishingThroughTouchesEndsInTheActionsAfterContinue) {
+    auto record = Picture({"0"});
+    Open(record);
+    Press(ScreenOfCell(0, 0));
+    EXPECT_TRUE(record->isFinished);
+    EXPECT_FALSE(parts.board->coloringStuff->activeSelf());
+    runner->RunSeconds(3.1);
+    ASSERT_TRUE(PixelArt::photoIsFinished);
+    engine::Canvas::ForceUpdateCanvases();
+    Press(engine::RectTransform::Of(parts.board->continueButtonOnFinieshedColoring)->screenRect().center());
+    EXPECT_FALSE(PixelArt::photoIsFinished);
+    EXPECT_TRUE(actions->node()->activeSelf());
+    EXPECT_EQ(bridge->reviews, 1);
+}
+
+TEST_F(ColoringScreenTest, HidingTheScreenSavesTheListAndParksTheCells) {
+    auto record = Picture({"01"});
+    Open(record);
+    Press(ScreenOfCell(0, 0));
+    parts.screenController->ActivateScreen(false);
+    runner->RunFrames(1);
+    EXPECT_TRUE(std::filesystem::exists(Utils::SavedFilePath("Animals")));
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 0);
+    EXPECT_EQ(parts.board->fieldsPool[0]->node()->localPosition, (engine::Vector3{1000, 1000, 0}));
+}
+
+TEST(MainSceneTest, TheAppOpensTheBoardOnTheFirstPictureOfTheFirstCategory) {
+    engine::SettingsStore::Reset();
+    std::optional<platform::HeadlessRunner> runner{std::in_place};
+    engine::DataFolder::Set(runner->UseTempDataDir());
+    engine::SceneManager::Register("MainScene", BuildMainScene);
+    engine::SceneManager::LoadScene("MainScene");
+    runner->RunFrames(2);
+    ASSERT_NE(PixelArt::pixelArt, nullptr);
+    ASSERT_NE(PixelArt::pixelArt->holder, nullptr);
+    EXPECT_GT(PixelArt::numberOfPixelsForColoring, 0);
+    EXPECT_EQ(PixelArt::pixelArt->holder, AllCategoriesController::allCategoriesController->multiHolder[0].newHolder[0]);
+    EXPECT_GE(PixelArt::pixelArt->fieldsPool.size(), 2000u);
+    EXPECT_GT(PixelArt::pixelArt->imagesColorsHolder->childCount(), 0);
+    runner.reset();  // the board saves as the scene goes, into the test's folder
+    engine::DataFolder::Reset();
+}
+
+}  // namespace
+}  // namespace app::test
