@@ -72,24 +72,6 @@ bool FirstNumberIn(std::string_view name, int& out) {
     return ec == std::errc{};
 }
 
-// The camera and power-up controllers grow these calls as their parts come in.
-template <class C>
-void CameraToFinishedView(C& camera) {
-    if constexpr (requires { camera.FadeZoomAndPanWhenFinished(); }) camera.FadeZoomAndPanWhenFinished();
-    if constexpr (requires { camera.SetPanCameraOrtographicSizeForShare(3.0f); })
-        camera.SetPanCameraOrtographicSizeForShare(3.0f);
-}
-
-template <class P>
-void KillTheColorDone(P& powerUps) {
-    if constexpr (requires { powerUps.FinishKillTheColor(); }) powerUps.FinishKillTheColor();
-}
-
-template <class P>
-void TornadoDone(P& powerUps) {
-    if constexpr (requires { powerUps.FinishColoringhalfofPixels(); }) powerUps.FinishColoringhalfofPixels();
-}
-
 }  // namespace
 
 void FieldMatrix::Reset(int width, int height) {
@@ -616,7 +598,7 @@ void PixelArt::FinishOneColor(int k) {
             MarkColored(cell, k);
         }
     holder->isStarted = true;
-    if (PowerUpsController::powerUpsController) KillTheColorDone(*PowerUpsController::powerUpsController);
+    if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishKillTheColor();
     if (!Contains(finishedColors, k)) finishedColors.push_back(k);
     Remove(restOfColors, k);
     CompleteNumber(k);
@@ -700,7 +682,10 @@ void PixelArt::FinishPhoto() {
     } catch (const engine::StorageError& e) {
         engine::Log::Error("saving the finished-pictures count failed: {}", e.what());
     }
-    if (ColoringControll* camera = ColoringControll::coloringControll) CameraToFinishedView(*camera);
+    if (ColoringControll* camera = ColoringControll::coloringControll) {
+        camera->FadeZoomAndPanWhenFinished();
+        camera->SetPanCameraOrtographicSizeForShare(ColoringControll::kShareSize);
+    }
     if (MyWorksChooseActionDialog::addTextureFromMyWorksClicked) {
         if (HeaderController::headerController) HeaderController::headerController->ActivateHeader(true);
     } else {
@@ -869,7 +854,7 @@ void PixelArt::ColorHalfOfUncoloredPixels() {
     if (!holder) return;
     if (countOfFinishedFields >= countOfNotFinishedFields) {
         ColorAllFields();
-        if (PowerUpsController::powerUpsController) TornadoDone(*PowerUpsController::powerUpsController);
+        if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishColoringhalfofPixels();
         return;
     }
     const int target = numberOfPixelsForColoring / 2;
@@ -889,7 +874,7 @@ void PixelArt::ColorHalfOfUncoloredPixels() {
             done = c == target;
         }
     // Also reached when fewer cells were left than the count said: the bar and text still follow.
-    if (PowerUpsController::powerUpsController) TornadoDone(*PowerUpsController::powerUpsController);
+    if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishColoringhalfofPixels();
     CountFinished();
     CheckAllColors();
     holder->isStarted = true;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "app/board/box_colider_size_fitter.hpp"
 #include "app/data/utils.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/core/application.hpp"
 #include "tests/board/board_fixture.hpp"
 
@@ -238,6 +240,26 @@ TEST_F(BoardTest, TheNumberShowsUntilTheCellIsFinished) {
     EXPECT_TRUE(text->enabled);
     EXPECT_TRUE(box->enabled);
     EXPECT_FALSE(f->IsFieldFinished());
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST(BoxColiderSizeFitterTest, TakesTheRectangleWidthAtTheEndOfTheFrameItShowsIn) {
+    platform::HeadlessRunner runner;
+    engine::Node* n = engine::Node::Create("Button");
+    n->SetActive(false);
+    engine::RectTransform::Of(n)->SetSizeDelta({240, 90});
+    auto* box = n->AddComponent<engine::BoxCollider>();
+    box->size = {1, 2, 3};
+    n->AddComponent<BoxColiderSizeFitter>();
+    n->SetActive(true);
+    EXPECT_EQ(box->size, (engine::Vector3{1, 2, 3})) << "not before the frame is drawn";
+    runner.Step();
+    EXPECT_EQ(box->size, (engine::Vector3{240, 2, 0}));
 }
 
 }  // namespace
