@@ -114,7 +114,9 @@ namespace {
 template <class F>
 bool WalkGroups(const Node& node, F&& f) {
     for (const Node* n = &node; n; n = n->parent()) {
-        for (auto* g : n->GetComponents<CanvasGroup>()) {
+        for (const auto& c : n->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || g->isPendingDestroy()) continue;
             if (!f(*g)) return false;
             if (g->ignoreParentGroups) return true;
         }

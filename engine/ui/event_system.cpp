@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
@@ -16,30 +17,56 @@ namespace {
 constexpr int kMouseId = -1;
 constexpr double kMultiClickTime = 0.3;
 
-bool IsMaskNode(const Node& n) {
-    if (auto* m = n.GetComponent<Mask>(); m && m->enabled()) return true;
-    if (auto* m = n.GetComponent<RectMask2D>(); m && m->enabled()) return true;
-    return false;
+// The screen point in a node's own coordinates; interface transforms are 2D (scale and a turn
+// about z), so the 2 x 2 part and the translation are all that matter.
+bool LocalPoint(const Matrix4x4& m, Vector2 p, Vector2& local) {
+    float a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return false;
+    float x = p.x - m.m[0][3], y = p.y - m.m[1][3];
+    local = {(d * x - b * y) / det, (-c * x + a * y) / det};
+    return true;
 }
 
-// Collects hits in drawing order (bottom first) below one node.
-void CollectHits(const Node& n, Vector2 p, bool blocking, std::vector<RaycastResult>& out) {
+bool Inside(const Rect& r, Vector2 q) { return q.x >= r.xMin() && q.x <= r.xMax() && q.y >= r.yMin() && q.y <= r.yMax(); }
+
+// Collects hits below one node in drawing order (bottom first), with the parent's world matrix
+// and rectangle handed down so nothing is recomputed up the tree.
+void CollectHits(const Node& n, const Matrix4x4& parentWorld, const Rect& parentRect, Vector2 p, bool blocking,
+                 std::vector<RaycastResult>& out) {
     if (!n.activeInHierarchy()) return;
-    for (auto* g : n.GetComponents<CanvasGroup>()) blocking = g->ignoreParentGroups ? g->blocksRaycasts : blocking && g->blocksRaycasts;
-    if (IsMaskNode(n)) {
-        const auto* rt = n.GetComponent<RectTransform>();
-        if (rt && !RectTransformUtility::RectangleContainsScreenPoint(*rt, p)) return;
-    }
-    if (blocking) {
-        for (auto* g : n.GetComponents<Graphic>()) {
-            if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-            if (g->Raycast(p)) {
-                out.push_back({const_cast<Node*>(&n), g, p});
-                break;
-            }
+    const RectTransform* rt = nullptr;
+    Graphic* target = nullptr;
+    bool mask = false;
+    for (const auto& c : n.components()) {
+        Component* comp = c.get();
+        if (comp->isPendingDestroy()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (!target && g->raycastTarget && g->isActiveAndEnabled()) target = g;
+        } else if (auto* r = dynamic_cast<const RectTransform*>(comp)) {
+            rt = r;
+        } else if (auto* cg = dynamic_cast<const CanvasGroup*>(comp)) {
+            blocking = cg->ignoreParentGroups ? cg->blocksRaycasts : blocking && cg->blocksRaycasts;
+        } else if (auto* b = comp->AsBehaviour(); b && b->enabled() && (dynamic_cast<Mask*>(b) || dynamic_cast<RectMask2D*>(b))) {
+            mask = true;
         }
     }
-    for (const auto& ch : n.children()) CollectHits(*ch, p, blocking, out);
+    Matrix4x4 world = parentWorld * n.localMatrix();
+    Rect r = rt ? rt->RectIn(parentRect) : Rect{};
+    if (rt && (mask || (target && blocking))) {
+        Vector2 local;
+        bool in = LocalPoint(world, p, local) && Inside(r, local);
+        if (mask && !in) return;  // nothing below a mask shows outside it
+        if (target && blocking && in) out.push_back({const_cast<Node*>(&n), target, p});
+    }
+    for (const auto& ch : n.children()) CollectHits(*ch, world, r, p, blocking, out);
+}
+
+void CanvasHits(const Canvas& c, Vector2 p, std::vector<RaycastResult>& out) {
+    const Node* n = c.node();
+    Matrix4x4 parent = n->parent() ? n->parent()->localToWorldMatrix() : Matrix4x4::identity();
+    const auto* prt = n->parent() ? n->parent()->GetComponent<RectTransform>() : nullptr;
+    CollectHits(*n, parent, prt ? prt->rect() : Rect{}, p, true, out);
 }
 
 }  // namespace
@@ -112,17 +139,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     auto canvases = Canvas::RootCanvasesInOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         std::vector<RaycastResult> hits;
-        CollectHits(*(*it)->node(), p, true, hits);
+        CanvasHits(**it, p, hits);
         all.insert(all.end(), hits.rbegin(), hits.rend());
     }
     return all;
 }
 
 RaycastResult EventSystem::Raycast(Vector2 p) const {
+    std::vector<RaycastResult>& hits = scratchHits_;
     auto canvases = Canvas::RootCanvasesInOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        std::vector<RaycastResult> hits;
-        CollectHits(*(*it)->node(), p, true, hits);
+        hits.clear();
+        CanvasHits(**it, p, hits);
         if (!hits.empty()) return hits.back();
     }
     return {};

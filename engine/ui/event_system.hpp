@@ -197,6 +197,7 @@ private:
     void ProcessScroll();
 
     std::vector<std::pair<int, PointerState>> pointers_;
+    mutable std::vector<RaycastResult> scratchHits_;
     Target selected_;
     int hook_ = -1;
     static inline EventSystem* current_ = nullptr;

@@ -25,7 +25,7 @@ public:
     // Showing, enabled, and not fully transparent through its color and canvas groups.
     bool IsDrawn() const;
     // The screen point is over this graphic's rectangle (masks are the caller's business).
-    virtual bool Raycast(Vector2 screenPoint) const;
+    bool Raycast(Vector2 screenPoint) const;
 
 protected:
     void Awake() override { RectTransform::Of(node()); }

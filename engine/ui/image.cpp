@@ -9,8 +9,7 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(sprite->rect.size());
 }
 
-Rect Image::AspectRect() const {
-    Rect r = rectTransform()->rect();
+Rect Image::AspectRect(Rect r) const {
     const Sprite* s = sprite.get().get();
     if (!preserveAspect || !s || s->rect.width <= 0 || s->rect.height <= 0 || r.width <= 0 || r.height <= 0) return r;
     float spriteRatio = s->rect.width / s->rect.height;
@@ -35,8 +34,8 @@ Rect FillPart(Rect r, bool horizontal, bool fromEnd, float amount) {
 }
 }  // namespace
 
-Rect Image::drawRect() const {
-    Rect r = AspectRect();
+Rect Image::DrawRectIn(const Rect& rect) const {
+    Rect r = AspectRect(rect);
     if (type != Type::Filled) return r;
     return FillPart(r, fillMethod == FillMethod::Horizontal, fillOrigin == 1, Mathf::Clamp01(fillAmount));
 }

@@ -29,8 +29,10 @@ public:
     // What to draw, in the node's own coordinates and as fractions of the texture: the rectangle
     // after preserveAspect and filling, and the matching part of the sprite. An empty rectangle
     // (fill 0) draws nothing.
-    Rect drawRect() const;
+    Rect drawRect() const { return DrawRectIn(rectTransform()->rect()); }
     Rect drawUV() const;
+    // drawRect for a known rectangle of the node.
+    Rect DrawRectIn(const Rect& rect) const;
 
     float preferredWidth() const override { return sprite ? sprite->rect.width : 0.0f; }
     float preferredHeight() const override { return sprite ? sprite->rect.height : 0.0f; }
@@ -38,7 +40,7 @@ public:
     float minHeight() const override { return 0; }
 
 private:
-    Rect AspectRect() const;
+    Rect AspectRect(Rect r) const;
 };
 
 }  // namespace engine

@@ -102,10 +102,14 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
 
 bool LayoutUtility::TakesPartInLayout(const Node& child) {
     if (!child.activeInHierarchy() || child.isPendingDestroy()) return false;
-    if (!child.GetComponent<RectTransform>()) return false;
-    for (auto* le : child.GetComponents<LayoutElement>())
-        if (le->isActiveAndEnabled() && le->ignoreLayout()) return false;
-    return true;
+    bool hasRect = false;
+    for (const auto& c : child.components()) {
+        if (c->isPendingDestroy()) continue;
+        if (dynamic_cast<const RectTransform*>(c.get())) hasRect = true;
+        else if (auto* le = dynamic_cast<const LayoutElement*>(c.get()); le && le->isActiveAndEnabled() && le->ignoreLayout())
+            return false;
+    }
+    return hasRect;
 }
 
 void LayoutRebuilder::Rebuild(Node& root) {

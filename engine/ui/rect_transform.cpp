@@ -25,8 +25,9 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-    Rect pr = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
     Vector2 span = Mul(anchorMax_ - anchorMin_, pr.size());
     Vector2 size = span + sizeDelta_;
     Vector2 lo = -Mul(pivot_, size);
@@ -57,11 +58,12 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
-void RectTransform::Sync() const {
+void RectTransform::Sync() const { SyncIn(parentRect()); }
+
+void RectTransform::SyncIn(const Rect& pr) const {
     Node* n = node();
     if (!n) return;
     AdoptMoves();
-    Rect pr = parentRect();
     Vector2 lo = pr.position() + Mul(anchorMin_, pr.size());
     Vector2 hi = pr.position() + Mul(anchorMax_, pr.size());
     Vector2 ref = lo + Mul(hi - lo, pivot_);
@@ -72,12 +74,15 @@ void RectTransform::Sync() const {
     lastLocal_ = local;
 }
 
-void RectTransform::SyncTree() const {
-    Sync();
+void RectTransform::SyncTree() const { SyncTreeIn(parentRect()); }
+
+void RectTransform::SyncTreeIn(const Rect& pr) const {
+    SyncIn(pr);
     Node* n = node();
-    if (!n) return;
+    if (!n || n->children().empty()) return;
+    Rect mine = RectIn(pr);
     for (const auto& ch : n->children())
-        if (const auto* rt = ch->GetComponent<RectTransform>()) rt->SyncTree();
+        if (const auto* rt = ch->GetComponent<RectTransform>()) rt->SyncTreeIn(mine);
 }
 
 void RectTransform::Changed() {

@@ -67,11 +67,17 @@ public:
 
     // The parent's rectangle in the parent's coordinates (zero without a parent RectTransform).
     Rect parentRect() const;
+    // rect() for a known parent rectangle: for walks that go down the tree.
+    Rect RectIn(const Rect& parentRect) const;
 
     // Brings the node's localPosition in line with the anchors after the parent rectangle
     // changed; the setters do this for the node and its descendants.
     void Sync() const;
     void SyncTree() const;
+    // The same, given the parent rectangle; SyncTreeIn returns nothing and walks children with
+    // this node's rectangle.
+    void SyncIn(const Rect& parentRect) const;
+    void SyncTreeIn(const Rect& parentRect) const;
 
 private:
     friend class LayoutRebuilder;

@@ -45,7 +45,7 @@ bool Touches(const Rect& a, const Rect& b) {
     return a.xMax() >= b.xMin() && a.xMin() <= b.xMax() && a.yMax() >= b.yMin() && a.yMin() <= b.yMax();
 }
 
-void Emit(Walk& w, const Graphic& g, const Matrix4x4& m, float alpha, bool clipped, const Rect& clip) {
+void Emit(Walk& w, const Graphic& g, const Matrix4x4& m, const Rect& rect, float alpha, bool clipped, const Rect& clip) {
     UIDrawItem it;
     it.graphic = &g;
     it.canvas = w.canvas;
@@ -54,18 +54,18 @@ void Emit(Walk& w, const Graphic& g, const Matrix4x4& m, float alpha, bool clipp
     it.clipRect = clip;
     if (auto* img = dynamic_cast<const Image*>(&g)) {
         it.kind = UIDrawItem::Kind::Image;
-        it.localRect = img->drawRect();
+        it.localRect = img->DrawRectIn(rect);
         it.uv = img->drawUV();
         it.texture = img->sprite ? img->sprite->texture.get() : nullptr;
         if (it.localRect.width <= 0 || it.localRect.height <= 0) return;
     } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
         it.kind = UIDrawItem::Kind::RawImage;
-        it.localRect = raw->rectTransform()->rect();
+        it.localRect = rect;
         it.uv = raw->uvRect;
         it.texture = raw->texture.get().get();
     } else if (dynamic_cast<const Text*>(&g)) {
         it.kind = UIDrawItem::Kind::Text;
-        it.localRect = g.rectTransform()->rect();
+        it.localRect = rect;
     } else {
         return;
     }
@@ -93,28 +93,44 @@ void Emit(Walk& w, const Graphic& g, const Matrix4x4& m, float alpha, bool clipp
     w.out.push_back(it);
 }
 
-void Visit(Walk& w, const Node& n, const Matrix4x4& parent, float alpha, bool clipped, Rect clip) {
+void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool clipped, Rect clip) {
     if (!n.activeInHierarchy()) return;
-    for (auto* g : n.GetComponents<CanvasGroup>()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    if (alpha <= 0) return;
-    Matrix4x4 m = parent * n.localMatrix();
-    const Mask* mask = n.GetComponent<Mask>();
-    if (mask && !mask->enabled()) mask = nullptr;
-    for (auto* g : n.GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled() || g->color.a <= 0) continue;
-        if (mask && !mask->showMaskGraphic) continue;
-        Emit(w, *g, m, alpha, clipped, clip);
-    }
-    const RectMask2D* rm = n.GetComponent<RectMask2D>();
-    if (mask || (rm && rm->enabled())) {
-        if (const auto* rt = n.GetComponent<RectTransform>()) {
-            Rect mine = Bounds(m, rt->rect());
-            clip = clipped ? Intersect(clip, mine) : mine;
-            clipped = true;
-            if (clip.width <= 0 || clip.height <= 0) return;  // nothing below can show
+    const RectTransform* rt = nullptr;
+    const Mask* mask = nullptr;
+    bool rectMask = false;
+    bool anyGraphic = false;
+    for (const auto& c : n.components()) {
+        const Component* comp = c.get();
+        if (comp->isPendingDestroy()) continue;
+        if (dynamic_cast<const Graphic*>(comp)) {
+            anyGraphic = true;
+        } else if (auto* r = dynamic_cast<const RectTransform*>(comp)) {
+            rt = r;
+        } else if (auto* g = dynamic_cast<const CanvasGroup*>(comp)) {
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        } else if (auto* m = dynamic_cast<const Mask*>(comp)) {
+            if (m->enabled()) mask = m;
+        } else if (auto* rm = dynamic_cast<const RectMask2D*>(comp)) {
+            rectMask = rectMask || rm->enabled();
         }
     }
-    for (const auto& ch : n.children()) Visit(w, *ch, m, alpha, clipped, clip);
+    if (alpha <= 0) return;
+    Matrix4x4 m = parent * n.localMatrix();
+    Rect rect = rt ? rt->RectIn(parentRect) : Rect{};
+    if (anyGraphic && rt && !(mask && !mask->showMaskGraphic)) {
+        for (const auto& c : n.components()) {
+            auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (!g || g->isPendingDestroy() || !g->isActiveAndEnabled() || g->color.a <= 0) continue;
+            Emit(w, *g, m, rect, alpha, clipped, clip);
+        }
+    }
+    if ((mask || rectMask) && rt) {
+        Rect mine = Bounds(m, rect);
+        clip = clipped ? Intersect(clip, mine) : mine;
+        clipped = true;
+        if (clip.width <= 0 || clip.height <= 0) return;  // nothing below can show
+    }
+    for (const auto& ch : n.children()) Visit(w, *ch, m, rect, alpha, clipped, clip);
 }
 
 }  // namespace
@@ -127,7 +143,8 @@ void UIDrawList::Build() {
         Walk w{items_, c, screen};
         const Node* n = c->node();
         Matrix4x4 parent = n->parent() ? n->parent()->localToWorldMatrix() : Matrix4x4::identity();
-        Visit(w, *n, parent, 1.0f, false, {});
+        const auto* prt = n->parent() ? n->parent()->GetComponent<RectTransform>() : nullptr;
+        Visit(w, *n, parent, prt ? prt->rect() : Rect{}, 1.0f, false, {});
     }
 }
 
