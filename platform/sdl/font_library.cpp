@@ -259,7 +259,7 @@ void FontLibrary::Measure(std::string_view utf8, int pixelSize, int& width, int&
     }
 }
 
-SDL_Surface* FontLibrary::RenderLine(std::string_view utf8, int pixelSize, bool bold) {
+SDL_Surface* FontLibrary::RenderLine(std::string_view utf8, int pixelSize, bool bold, std::uint32_t rgb) {
     auto runs = SplitRuns(utf8);
     if (runs.empty()) return nullptr;
     if (LineIsRightToLeft(utf8)) std::reverse(runs.begin(), runs.end());
@@ -274,7 +274,8 @@ SDL_Surface* FontLibrary::RenderLine(std::string_view utf8, int pixelSize, bool 
     for (const Run& r : runs) {
         TTF_Font* f = Font(r.face, pixelSize, bold);
         if (!f) continue;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Color ink{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), ink);
         if (!s) continue;
         int a = TTF_FontAscent(f);
         parts.push_back({s, a});
@@ -299,13 +300,15 @@ SDL_Surface* FontLibrary::RenderLine(std::string_view utf8, int pixelSize, bool 
 }
 
 SDL_Texture* FontLibrary::LineTexture(SDL_Renderer* renderer, std::string_view utf8, int pixelSize, int& width,
-                                      int& height, bool bold) {
+                                      int& height, bool bold, std::uint32_t rgb) {
     width = height = 0;
     if (utf8.empty()) return nullptr;
     std::string key;
     key.reserve(utf8.size() + 16);
     key += std::to_string(pixelSize);
     key += bold ? 'b' : 'r';
+    key += std::to_string(rgb & 0xFFFFFF);
+    key += '/';
     key += std::to_string(reinterpret_cast<std::uintptr_t>(renderer));
     key += '\x1f';
     key += utf8;
@@ -315,7 +318,7 @@ SDL_Texture* FontLibrary::LineTexture(SDL_Renderer* renderer, std::string_view u
         height = it->second->height;
         return it->second->texture;
     }
-    SDL_Surface* s = RenderLine(utf8, pixelSize, bold);
+    SDL_Surface* s = RenderLine(utf8, pixelSize, bold, rgb);
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     width = s->w;

@@ -58,13 +58,13 @@ public:
     // Horizontal advance of one character in the face that draws it (0 when none has it).
     int GlyphAdvance(char32_t c, int pixelSize, bool bold = false);
 
-    // One line of text in white with alpha (tint it with the texture's color mod), cached on
-    // `renderer`. Null for empty text. The texture is owned by the library and stays valid until
-    // the line falls out of the cache (not within the frame it was asked for).
+    // One line of text in `rgb` with alpha, cached on `renderer`: drawing it needs no color
+    // modulation, which the software renderer does slowly. Null for empty text. The texture is
+    // owned by the library and stays valid until the line falls out of the cache.
     SDL_Texture* LineTexture(SDL_Renderer* renderer, std::string_view utf8, int pixelSize, int& width, int& height,
-                             bool bold = false);
+                             bool bold = false, std::uint32_t rgb = 0xFFFFFF);
     // The same line as a surface (ARGB, owned by the caller); for tests and offscreen use.
-    SDL_Surface* RenderLine(std::string_view utf8, int pixelSize, bool bold = false);
+    SDL_Surface* RenderLine(std::string_view utf8, int pixelSize, bool bold = false, std::uint32_t rgb = 0xFFFFFF);
 
     // Drops every cached texture (before the renderer they live on goes).
     void ClearTextures();

@@ -8,6 +8,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_matrix_cache.hpp"
 #include "engine/ui/canvas.hpp"
@@ -26,7 +27,6 @@ using engine::Rect;
 
 namespace {
 
-constexpr int kAtlasDigitPixels = 64;
 
 // The drawing size stands in for the screen while an image of another size is drawn, so that
 // cameras, canvases and culling all see that size.
@@ -41,8 +41,21 @@ private:
     int w_, h_;
 };
 
-// SDL wants the top row first; engine textures keep the bottom row first.
-Rect FlipV(const Rect& uv) { return {uv.x, 1.0f - uv.yMax(), uv.width, uv.height}; }
+
+// a * b for the rows a screen position needs (x and y); the camera matrix ignores depth.
+Matrix4x4 ComposeXY(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 4; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+        r.m[i][3] += a.m[i][3];
+    }
+    return r;
+}
+
+std::uint32_t Rgb(const Color& c) {
+    auto b = c.ToBytes();
+    return (static_cast<std::uint32_t>(b.r) << 16) | (static_cast<std::uint32_t>(b.g) << 8) | b.b;
+}
 
 bool DigitsOnly(const std::string& s) {
     if (s.empty() || s.size() > 12) return false;
@@ -58,62 +71,19 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SdlRenderTarget& target, FontLibrary* fonts)
-    : target_(target), fonts_(fonts), batch_(target.renderer()) {}
+    : target_(target), fonts_(fonts), painter_(target.renderer()), digits_(fonts) {}
 
 SceneRenderer::~SceneRenderer() {
-    if (atlas_ && generation_ == target_.generation()) SDL_DestroyTexture(atlas_);
+    if (generation_ != target_.generation()) digits_.Forget();
 }
 
-void SceneRenderer::EnsureAtlas() {
-    if (generation_ == target_.generation() && atlas_) return;
-    if (generation_ != target_.generation()) {
-        // The renderer was made again: its textures, ours and the font cache's, are gone with it.
-        atlas_ = nullptr;
-        if (fonts_) fonts_->ClearTextures();
-        batch_.SetRenderer(target_.renderer());
-        generation_ = target_.generation();
-    }
-    // One row: a white block for plain quads, then the ten digits.
-    const int lineH = fonts_ ? fonts_->LineHeight(kAtlasDigitPixels) : kAtlasDigitPixels;
-    SDL_Surface* glyphs[10] = {};
-    int width = 8;
-    for (int d = 0; d < 10; ++d) {
-        if (fonts_) glyphs[d] = fonts_->RenderLine(std::string(1, static_cast<char>('0' + d)), kAtlasDigitPixels);
-        width += (glyphs[d] ? glyphs[d]->w : kAtlasDigitPixels / 2) + 2;
-    }
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(lineH, 8), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!sheet) {
-        for (auto* g : glyphs) SDL_FreeSurface(g);
-        return;
-    }
-    SDL_FillRect(sheet, nullptr, 0);
-    SDL_Rect white{0, 0, 6, 6};
-    SDL_FillRect(sheet, &white, 0xFFFFFFFFu);
-    const float W = static_cast<float>(sheet->w), H = static_cast<float>(sheet->h);
-    whiteU_ = 3.0f / W;
-    whiteV_ = 3.0f / H;
-    int x = 8;
-    for (int d = 0; d < 10; ++d) {
-        int gw = glyphs[d] ? glyphs[d]->w : 0;
-        if (glyphs[d]) {
-            SDL_SetSurfaceBlendMode(glyphs[d], SDL_BLENDMODE_NONE);
-            SDL_Rect dst{x, 0, gw, glyphs[d]->h};
-            SDL_BlitSurface(glyphs[d], nullptr, sheet, &dst);
-        }
-        float adv = fonts_ ? static_cast<float>(fonts_->GlyphAdvance(static_cast<char32_t>('0' + d), kAtlasDigitPixels))
-                           : static_cast<float>(gw);
-        digits_[static_cast<std::size_t>(d)] = {static_cast<float>(x) / W, 0.0f, static_cast<float>(x + gw) / W,
-                                                static_cast<float>(std::min(lineH, sheet->h)) / H,
-                                                adv / static_cast<float>(lineH), static_cast<float>(gw) / static_cast<float>(lineH)};
-        x += gw + 2;
-        SDL_FreeSurface(glyphs[d]);
-    }
-    atlas_ = SDL_CreateTextureFromSurface(target_.renderer(), sheet);
-    SDL_FreeSurface(sheet);
-    if (atlas_) {
-        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
-    }
+void SceneRenderer::CheckRenderer() {
+    if (generation_ == target_.generation()) return;
+    // The renderer was made again: its textures, ours and the font cache's, went with it.
+    digits_.Forget();
+    if (fonts_) fonts_->ClearTextures();
+    painter_.SetRenderer(target_.renderer());
+    generation_ = target_.generation();
 }
 
 SDL_FPoint SceneRenderer::Px(const Matrix4x4& m, float x, float y) const {
@@ -122,31 +92,79 @@ SDL_FPoint SceneRenderer::Px(const Matrix4x4& m, float x, float y) const {
     return {sx, static_cast<float>(height_) - sy};
 }
 
-void SceneRenderer::TexturedQuad(SDL_Texture* tex, const Matrix4x4& m, const Rect& local, const Rect& uv, SDL_Color color) {
+void SceneRenderer::DrawQuad(SDL_Texture* tex, const Matrix4x4& m, const Rect& local, const Rect& uv, SDL_Color color) {
+    if (!tex) {
+        DrawQuadTexels(nullptr, m, local, {}, false, false, color);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    float u0 = uv.xMin(), u1 = uv.xMax(), v0 = uv.yMin(), v1 = uv.yMax();
+    bool flipX = u1 < u0, flipY = v1 < v0;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    // Texel rows count from the top in SDL.
+    int x0 = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+    int x1 = static_cast<int>(std::lround(u1 * static_cast<float>(tw)));
+    int y0 = static_cast<int>(std::lround((1.0f - v1) * static_cast<float>(th)));
+    int y1 = static_cast<int>(std::lround((1.0f - v0) * static_cast<float>(th)));
+    DrawQuadTexels(tex, m, local, {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)}, flipX, flipY, color);
+}
+
+void SceneRenderer::DrawQuadTexels(SDL_Texture* tex, const Matrix4x4& m, const Rect& local, const SDL_Rect& src,
+                                   bool flipX, bool flipY, SDL_Color color) {
+    const float scaleX = std::fabs(m.m[0][0]) + std::fabs(m.m[1][1]);
+    const bool axisAligned = std::fabs(m.m[0][1]) <= 1e-6f * scaleX && std::fabs(m.m[1][0]) <= 1e-6f * scaleX;
+    if (axisAligned) {
+        SDL_FPoint a = Px(m, local.xMin(), local.yMin()), b = Px(m, local.xMax(), local.yMax());
+        // A mirrored node flips what it shows; SDL y runs down, so a normal quad has a.y > b.y.
+        if (b.x < a.x) flipX = !flipX;
+        if (a.y < b.y) flipY = !flipY;
+        SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(a.y - b.y)};
+        if (dst.x >= static_cast<float>(target_.width()) || dst.y >= static_cast<float>(height_) || dst.x + dst.w <= 0 ||
+            dst.y + dst.h <= 0)
+            return;
+        if (!tex) {
+            // Edges rounded one by one, so neighbouring cells meet without a seam or an overlap.
+            const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            painter_.Fill({x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0}, color);
+            return;
+        }
+        // Within a pixel of the texture's own size: put it on whole pixels unscaled, which is
+        // both sharper and much cheaper than a scaled copy.
+        if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.75f && std::fabs(dst.h - static_cast<float>(src.h)) < 0.75f)
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+        painter_.Copy(tex, src, dst, color, flipX, flipY);
+        return;
+    }
     const SDL_FPoint p[4] = {Px(m, local.xMin(), local.yMin()), Px(m, local.xMax(), local.yMin()),
                              Px(m, local.xMax(), local.yMax()), Px(m, local.xMin(), local.yMax())};
-    SDL_FPoint t[4];
-    if (tex == atlas_ && uv.width == 0) {
-        for (auto& q : t) q = {whiteU_, whiteV_};
-    } else {
-        Rect f = FlipV(uv);  // uv.y is from the bottom
-        t[0] = {f.xMin(), f.yMax()};
-        t[1] = {f.xMax(), f.yMax()};
-        t[2] = {f.xMax(), f.yMin()};
-        t[3] = {f.xMin(), f.yMin()};
+    SDL_FPoint t[4] = {};
+    if (tex) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        float u0 = static_cast<float>(src.x) / static_cast<float>(tw), u1 = static_cast<float>(src.x + src.w) / static_cast<float>(tw);
+        float v0 = static_cast<float>(src.y) / static_cast<float>(th), v1 = static_cast<float>(src.y + src.h) / static_cast<float>(th);
+        if (flipX) std::swap(u0, u1);
+        if (flipY) std::swap(v0, v1);
+        t[0] = {u0, v1};
+        t[1] = {u1, v1};
+        t[2] = {u1, v0};
+        t[3] = {u0, v0};
     }
-    batch_.Quad(tex, p, t, color);
+    painter_.Quad(tex, p, t, color);
 }
 
 void SceneRenderer::SetClip(const SDL_Rect* clip) {
-    batch_.Flush();
+    painter_.Flush();
     SDL_RenderSetClipRect(target_.renderer(), clip);
 }
 
 void SceneRenderer::Draw() {
+    ++frame_;
     stats_ = Stats{};
-    batch_.ResetCounters();
-    EnsureAtlas();
+    painter_.ResetCounters();
+    CheckRenderer();
     SDL_Renderer* r = target_.renderer();
     height_ = target_.height();
     SDL_RenderSetClipRect(r, nullptr);
@@ -154,16 +172,20 @@ void SceneRenderer::Draw() {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r);
 
-    std::vector<engine::Camera*> cameras;
-    engine::Camera::AllCameras(cameras);
-    if (lists_.size() < cameras.size()) lists_.resize(cameras.size());
-    for (std::size_t i = 0; i < cameras.size(); ++i) DrawWorld(*cameras[i], i);
+    engine::Camera::AllCameras(cameras_);
+    if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
+    for (std::size_t i = 0; i < cameras_.size(); ++i) DrawWorld(*cameras_[i], i);
     SetClip(nullptr);
     DrawCanvases();
-    batch_.Flush();
-    SDL_RenderSetClipRect(r, nullptr);
-    stats_.quads = batch_.quads();
-    stats_.batches = batch_.calls();
+    Finish();
+}
+
+void SceneRenderer::Finish() {
+    painter_.Flush();
+    SDL_RenderSetClipRect(target_.renderer(), nullptr);
+    const auto& k = painter_.counters();
+    stats_.quads = k.fills + k.copies + k.triangles;
+    stats_.batches = k.calls;
 }
 
 PixelImage SceneRenderer::DrawToImage(int width, int height) {
@@ -177,8 +199,8 @@ PixelImage SceneRenderer::DrawCamera(const engine::Camera& camera, int width, in
     ScopedScreen screen(width, height);
     return target_.DrawToImage(width, height, [&] {
         stats_ = Stats{};
-        batch_.ResetCounters();
-        EnsureAtlas();
+        painter_.ResetCounters();
+        CheckRenderer();
         height_ = height;
         SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 0);
         SDL_RenderClear(target_.renderer());
@@ -194,10 +216,7 @@ PixelImage SceneRenderer::DrawCamera(const engine::Camera& camera, int width, in
             throw;
         }
         cam.rect = saved;
-        batch_.Flush();
-        SDL_RenderSetClipRect(target_.renderer(), nullptr);
-        stats_.quads = batch_.quads();
-        stats_.batches = batch_.calls();
+        Finish();
     });
 }
 
@@ -208,7 +227,9 @@ void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
                 static_cast<int>(std::ceil(pr.width)), static_cast<int>(std::ceil(pr.height))};
     SetClip(&vp);
     if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
+        // A clear replaces what is there, so it needs no blending (and is far cheaper without).
         auto b = camera.backgroundColor.ToBytes();
+        SDL_SetRenderDrawBlendMode(target_.renderer(), SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target_.renderer(), b.r, b.g, b.b, b.a);
         SDL_RenderFillRect(target_.renderer(), &vp);
     }
@@ -220,15 +241,14 @@ void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
     stats_.worldParts += static_cast<std::int64_t>(list.items().size());
 
     for (const engine::DrawItem& item : list.items()) {
-        Matrix4x4 m = w2s * item.world;
+        const Matrix4x4 m = ComposeXY(w2s, item.world);
         switch (item.kind) {
             case engine::DrawKind::Quad: {
                 const auto& q = item.as<engine::QuadRenderer>();
                 Color col = q.drawColor();
                 const auto& texture = q.sharedMaterial ? q.sharedMaterial->mainTexture() : nullptr;
-                SDL_Texture* tex = texture ? target_.TextureFor(texture) : atlas_;
-                Rect uv = texture ? Rect{0, 0, 1, 1} : Rect{0, 0, 0, 0};
-                TexturedQuad(tex, m, {-0.5f, -0.5f, 1.0f, 1.0f}, uv, GeometryBatch::ToSdl(col));
+                SDL_Texture* tex = texture ? target_.TextureFor(texture) : nullptr;
+                DrawQuad(tex, m, {-0.5f, -0.5f, 1.0f, 1.0f}, {0, 0, 1, 1}, Painter::ToSdl(col));
                 break;
             }
             case engine::DrawKind::Sprite: {
@@ -239,14 +259,23 @@ void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
                 Rect uv{0, 0, 1, 1};
                 if (s.flipX) uv = {1, uv.y, -1, uv.height};
                 if (s.flipY) uv = {uv.x, 1, uv.width, -1};
-                TexturedQuad(tex, m, {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, uv, GeometryBatch::ToSdl(s.color));
+                DrawQuad(tex, m, {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}, uv, Painter::ToSdl(s.color));
                 break;
             }
             case engine::DrawKind::Text:
                 DrawTextMesh(item.as<engine::TextMesh>(), m);
                 break;
-            case engine::DrawKind::Particles:
+            case engine::DrawKind::Particles: {
+                const auto& fx = item.as<engine::ParticleEffect>();
+                SDL_Texture* tex = fx.texture ? target_.TextureFor(fx.texture) : nullptr;
+                Rect uv{0, 0, 1, 1};
+                for (const engine::Particle& p : fx.particles()) {
+                    float h = p.size * 0.5f;
+                    DrawQuad(tex, m, {p.position.x - h, p.position.y - h, p.size, p.size}, uv,
+                                 Painter::ToSdl(p.color));
+                }
                 break;
+            }
         }
     }
 }
@@ -257,28 +286,44 @@ void SceneRenderer::DrawTextMesh(const engine::TextMesh& t, const Matrix4x4& m) 
     const float lineLocal = t.characterSize;
     const float pxPerLocal = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1]);
     const float linePx = lineLocal * pxPerLocal;
-    const SDL_Color color = GeometryBatch::ToSdl(t.color);
+    const SDL_Color color = Painter::ToSdl(t.color);
     const int a = static_cast<int>(t.anchor);
     const float ax = static_cast<float>(a % 3) * 0.5f, ay = static_cast<float>(a / 3) * 0.5f;
 
-    if (DigitsOnly(t.text) && atlas_) {
+    if (DigitsOnly(t.text)) {
         if (linePx < kMinDigitPixels) {
             ++stats_.hiddenDigits;
             return;
         }
-        float width = 0;
-        for (char c : t.text) width += digits_[static_cast<std::size_t>(c - '0')].advance;
-        width *= lineLocal;
-        float x = -width * ax;
+        const int px = static_cast<int>(std::lround(linePx));
+        const DigitAtlases::Sheet* sheet = digits_.Get(target_.renderer(), px, Rgb(t.color), frame_);
+        if (!sheet || sheet->lineHeight <= 0) return;
+        const SDL_Color mod{255, 255, 255, color.a};
+        int widthPx = 0;
+        for (char c : t.text) widthPx += sheet->glyphs[static_cast<std::size_t>(c - '0')].advance;
+        const bool upright = m.m[0][1] == 0.0f && m.m[1][0] == 0.0f && m.m[0][0] > 0.0f && m.m[1][1] > 0.0f;
+        if (upright && sheet->pixels == px) {
+            // Whole pixels at the sheet's own size: plain copies.
+            const SDL_FPoint o = Px(m, 0, 0);
+            float x = std::round(o.x - static_cast<float>(widthPx) * ax);
+            const float top = std::round(o.y - linePx * ay + (linePx - static_cast<float>(sheet->lineHeight)) * 0.5f);
+            for (char c : t.text) {
+                const auto& g = sheet->glyphs[static_cast<std::size_t>(c - '0')];
+                painter_.Copy(sheet->texture, g.src, {x, top, static_cast<float>(g.src.w), static_cast<float>(g.src.h)}, mod,
+                              false, false);
+                x += static_cast<float>(g.advance);
+                ++stats_.digits;
+            }
+            return;
+        }
+        // Turned, mirrored or larger than a sheet: glyph boxes in the node's own units.
+        const float unit = lineLocal / static_cast<float>(sheet->lineHeight);
+        float x = -static_cast<float>(widthPx) * unit * ax;
         const float top = lineLocal * ay, bottom = top - lineLocal;
         for (char c : t.text) {
-            const Digit& d = digits_[static_cast<std::size_t>(c - '0')];
-            // Glyph boxes sit on the pen position; the atlas is already top-first.
-            const SDL_FPoint p[4] = {Px(m, x, bottom), Px(m, x + d.width * lineLocal, bottom),
-                                     Px(m, x + d.width * lineLocal, top), Px(m, x, top)};
-            const SDL_FPoint uv[4] = {{d.u0, d.v1}, {d.u1, d.v1}, {d.u1, d.v0}, {d.u0, d.v0}};
-            batch_.Quad(atlas_, p, uv, color);
-            x += d.advance * lineLocal;
+            const auto& g = sheet->glyphs[static_cast<std::size_t>(c - '0')];
+            DrawQuadTexels(sheet->texture, m, {x, bottom, static_cast<float>(g.src.w) * unit, lineLocal}, g.src, false, false, mod);
+            x += static_cast<float>(g.advance) * unit;
             ++stats_.digits;
         }
         return;
@@ -302,7 +347,7 @@ void SceneRenderer::DrawTextMesh(const engine::TextMesh& t, const Matrix4x4& m) 
     float blockW = 0;
     for (const auto& line : lines) {
         int tw = 0, th = 0;
-        SDL_Texture* tex = fonts_->LineTexture(target_.renderer(), line, pixelSize, tw, th);
+        SDL_Texture* tex = fonts_->LineTexture(target_.renderer(), line, pixelSize, tw, th, false, Rgb(t.color));
         float w = tex && th > 0 ? static_cast<float>(tw) / static_cast<float>(th) * lineLocal : 0.0f;
         drawn.push_back({tex, w});
         blockW = std::max(blockW, w);
@@ -315,7 +360,7 @@ void SceneRenderer::DrawTextMesh(const engine::TextMesh& t, const Matrix4x4& m) 
             float x0 = blockLeft;
             if (t.alignment == engine::TextAlignment::Center) x0 += (blockW - l.width) * 0.5f;
             if (t.alignment == engine::TextAlignment::Right) x0 += blockW - l.width;
-            TexturedQuad(l.tex, m, {x0, top - lineLocal, l.width, lineLocal}, {0, 0, 1, 1}, color);
+            DrawQuad(l.tex, m, {x0, top - lineLocal, l.width, lineLocal}, {0, 0, 1, 1}, SDL_Color{255, 255, 255, color.a});
             ++stats_.texts;
         }
         top -= step;
@@ -349,12 +394,12 @@ void SceneRenderer::DrawUiNode(const engine::Node& node, float alpha, SDL_Rect c
         const float a = alpha;
         if (auto* img = dynamic_cast<const engine::Image*>(g)) {
             const auto& sp = img->sprite.get();
-            SDL_Texture* tex = sp ? target_.TextureFor(sp->texture) : atlas_;
-            SDL_Color col = GeometryBatch::ToSdl(img->color, a);
+            SDL_Texture* tex = sp ? target_.TextureFor(sp->texture) : nullptr;
+            SDL_Color col = Painter::ToSdl(img->color, a);
             Rect dr = img->drawRect();
-            if (dr.width > 0 && dr.height > 0 && tex) {
+            if (dr.width > 0 && dr.height > 0 && (tex || !sp)) {
                 if (!sp) {
-                    TexturedQuad(atlas_, m, dr, {0, 0, 0, 0}, col);
+                    DrawQuad(nullptr, m, dr, {}, col);
                 } else if (img->type == engine::Image::Type::Sliced &&
                            (sp->border.left + sp->border.right + sp->border.top + sp->border.bottom) > 0) {
                     // Nine pieces: corners keep their size, edges and centre stretch.
@@ -370,15 +415,15 @@ void SceneRenderer::DrawUiNode(const engine::Node& node, float alpha, SDL_Rect c
                     for (int yi = 0; yi < 3; ++yi)
                         for (int xi = 0; xi < 3; ++xi)
                             if (xs[xi + 1] > xs[xi] && ys[yi + 1] > ys[yi])
-                                TexturedQuad(tex, m, Rect::MinMax(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1]),
+                                DrawQuad(tex, m, Rect::MinMax(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1]),
                                              Rect::MinMax(us[xi], vs[yi], us[xi + 1], vs[yi + 1]), col);
                 } else {
-                    TexturedQuad(tex, m, dr, img->drawUV(), col);
+                    DrawQuad(tex, m, dr, img->drawUV(), col);
                 }
             }
         } else if (auto* raw = dynamic_cast<const engine::RawImage*>(g)) {
             SDL_Texture* tex = raw->texture.get() ? target_.TextureFor(raw->texture.get()) : nullptr;
-            if (tex) TexturedQuad(tex, m, rt->rect(), raw->uvRect, GeometryBatch::ToSdl(raw->color, a));
+            if (tex) DrawQuad(tex, m, rt->rect(), raw->uvRect, Painter::ToSdl(raw->color, a));
         } else if (auto* text = dynamic_cast<const engine::Text*>(g)) {
             DrawUiText(*text, m, scale, a);
         }
@@ -440,20 +485,23 @@ void SceneRenderer::DrawUiText(const engine::Text& text, const Matrix4x4& m, flo
             const engine::TextSpan& sp = lay.rich.spans[static_cast<std::size_t>(span)];
             const float size = sp.size > 0 ? static_cast<float>(sp.size) : lay.fontSize;
             const int px = std::clamp(static_cast<int>(std::lround(size * scale)), 1, 512);
-            int tw = 0, th = 0;
-            SDL_Texture* tex = seg.find_first_not_of(' ') == std::string::npos
-                                   ? nullptr
-                                   : fonts_->LineTexture(target_.renderer(), seg, px, tw, th, bold || sp.bold);
+            const bool blank = seg.find_first_not_of(' ') == std::string::npos;
             const float x0 = lay.glyphs[g].x;
-            const float w = static_cast<float>(tw) / scale, hgt = static_cast<float>(th) / scale;
-            const float bottom = line.top - line.height + (line.height - hgt) * 0.5f;
             Color base = sp.hasColor ? sp.color : text.color;
+            float hgt = 0;
+            float bottom = line.top - line.height;
             for (const Effect& e : passes) {
                 bool self = e.color.r < 0;
                 Color c = self ? base : Color(e.color.r, e.color.g, e.color.b, e.color.a * base.a);
+                int tw = 0, th = 0;
+                // Each color is its own texture, so drawing it needs no color modulation.
+                SDL_Texture* tex =
+                    blank ? nullptr : fonts_->LineTexture(target_.renderer(), seg, px, tw, th, bold || sp.bold, Rgb(c));
+                hgt = static_cast<float>(th) / scale;
+                bottom = line.top - line.height + (line.height - hgt) * 0.5f;
                 if (tex) {
-                    TexturedQuad(tex, m, {x0 + e.offset.x, bottom + e.offset.y, w, hgt}, {0, 0, 1, 1},
-                                 GeometryBatch::ToSdl(c, alpha));
+                    SDL_Color mod = Painter::ToSdl(Color(1, 1, 1, c.a), alpha);
+                    DrawQuad(tex, m, {x0 + e.offset.x, bottom + e.offset.y, static_cast<float>(tw) / scale, hgt}, {0, 0, 1, 1}, mod);
                     ++stats_.texts;
                 }
                 if (sp.underline && self) {
@@ -461,7 +509,7 @@ void SceneRenderer::DrawUiText(const engine::Text& text, const Matrix4x4& m, flo
                     for (std::size_t q = g; q < h; ++q) segW += lay.glyphs[q].advance;
                     float thick = std::max(1.0f / scale, size / 14.0f);
                     float y = bottom + hgt * 0.18f;
-                    TexturedQuad(atlas_, m, {x0, y - thick, segW, thick}, {0, 0, 0, 0}, GeometryBatch::ToSdl(c, alpha));
+                    DrawQuad(nullptr, m, {x0, y - thick, segW, thick}, {}, Painter::ToSdl(c, alpha));
                 }
             }
             g = h;

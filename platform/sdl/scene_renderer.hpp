@@ -10,7 +10,8 @@
 #include "engine/core/math.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/draw_list.hpp"
-#include "platform/sdl/geometry_batch.hpp"
+#include "platform/sdl/digit_atlas.hpp"
+#include "platform/sdl/painter.hpp"
 #include "platform/sdl/sdl_render_target.hpp"
 
 namespace engine {
@@ -29,16 +30,16 @@ class FontLibrary;
 // in their order on top.
 //
 // World parts go through each camera's draw list, which already leaves out what is off screen.
-// Quads, sprites and cell numbers share one batch per texture: plain quads use the white texel of
-// the digit atlas, so a board of thousands of cells draws in a handful of calls. Digits are drawn
-// only where they would be at least kMinDigitPixels high; smaller ones are skipped.
+// Unturned parts become plain fills and copies (see Painter), so a board of thousands of cells
+// costs a few milliseconds even on the software renderer. Cell numbers come from a digit atlas
+// and are drawn only where they would be at least kMinDigitPixels high; smaller ones are skipped.
 class SceneRenderer {
 public:
     static constexpr float kMinDigitPixels = 7.0f;
 
     struct Stats {
-        std::int64_t quads = 0;      // quads sent (cells, sprites, glyph quads, interface rects)
-        std::int64_t batches = 0;    // geometry calls
+        std::int64_t quads = 0;      // fills, copies and triangle quads sent
+        std::int64_t batches = 0;    // SDL drawing calls
         std::int64_t worldParts = 0; // world parts that passed culling
         std::int64_t digits = 0;     // cell-number digits drawn
         std::int64_t hiddenDigits = 0;  // numbers too small to read, not drawn
@@ -64,35 +65,34 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    struct Digit {
-        float u0, v0, u1, v1;
-        float advance;  // in line heights
-        float width;    // glyph box width in line heights
-    };
-
-    void EnsureAtlas();
+    void CheckRenderer();
     void DrawWorld(const engine::Camera& camera, std::size_t slot);
     void DrawCanvases();
     void DrawUiNode(const engine::Node& node, float alpha, SDL_Rect clip, bool clipped);
     void DrawTextMesh(const engine::TextMesh& text, const engine::Matrix4x4& toScreen);
     void DrawUiText(const engine::Text& text, const engine::Matrix4x4& toScreen, float scale, float alpha);
     void SetClip(const SDL_Rect* clip);
+    void Finish();
     // Screen (bottom-left origin) to SDL pixels.
     SDL_FPoint Px(const engine::Matrix4x4& m, float x, float y) const;
-    void TexturedQuad(SDL_Texture* tex, const engine::Matrix4x4& m, const engine::Rect& local, const engine::Rect& uv,
-                      SDL_Color color);
+    // A rectangle of the node's local space; a null texture fills it. `uv` in fractions of the
+    // texture with v from the bottom, as engine textures count rows.
+    void DrawQuad(SDL_Texture* tex, const engine::Matrix4x4& m, const engine::Rect& local, const engine::Rect& uv,
+                  SDL_Color color);
+    void DrawQuadTexels(SDL_Texture* tex, const engine::Matrix4x4& m, const engine::Rect& local, const SDL_Rect& src,
+                        bool flipX, bool flipY, SDL_Color color);
 
     SdlRenderTarget& target_;
     FontLibrary* fonts_;
-    GeometryBatch batch_;
+    Painter painter_;
     Stats stats_;
     int height_ = 0;  // of the target being drawn
     int generation_ = -1;
 
-    SDL_Texture* atlas_ = nullptr;
-    float whiteU_ = 0, whiteV_ = 0;
-    std::array<Digit, 10> digits_{};
+    DigitAtlases digits_;
+    std::int64_t frame_ = 0;
     std::vector<engine::DrawList> lists_;
+    std::vector<engine::Camera*> cameras_;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_audio_device.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_render_target.hpp"
+#include "platform/sdl/sdl_screen_capture.hpp"
 #include "platform/sdl/ttf_font_metrics.hpp"
 
 namespace platform {
@@ -45,12 +46,16 @@ int Fail(const std::string& message) {
 class FrameDriver {
 public:
     FrameDriver(SdlRenderTarget& target, FontLibrary& fonts, std::optional<Script> script)
-        : target_(target), renderer_(target, &fonts) {
+        : target_(target), renderer_(target, &fonts), capture_(target, renderer_) {
         if (script) player_.emplace(std::move(*script));
         // Interface texts are laid out with the fonts that draw them.
         engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
+        engine::ScreenCapture::Install(&capture_);
     }
-    ~FrameDriver() { engine::Text::SetFontMetrics(nullptr); }
+    ~FrameDriver() {
+        engine::ScreenCapture::Install(nullptr);
+        engine::Text::SetFontMetrics(nullptr);
+    }
 
     bool hasScript() const { return player_.has_value(); }
     bool scriptFinished() const { return player_ && player_->finished(); }
@@ -71,7 +76,7 @@ public:
     // The engine's draw step: the scene, then the screenshot if this frame was asked for.
     void Draw(bool draw) {
         if (!draw && !shot_) return;
-        renderer_.Draw();
+        capture_.EnsureDrawn();
         if (!shot_) return;
         std::string path = *shot_;
         shot_.reset();
@@ -98,6 +103,7 @@ public:
 private:
     SdlRenderTarget& target_;
     SceneRenderer renderer_;
+    SdlScreenCapture capture_;
     std::optional<ScriptPlayer> player_;
     std::optional<std::string> shot_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -15,6 +16,7 @@
 #include "platform/headless/headless_runner.hpp"
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/sdl_render_target.hpp"
+#include "platform/sdl/sdl_screen_capture.hpp"
 #include "platform/sdl/ttf_font_metrics.hpp"
 
 using namespace engine;
@@ -115,13 +117,16 @@ TEST_F(SceneFixture, ThousandsOfCellsGoInAFewBatchesAndOffScreenOnesAreCulled) {
     Camera* cam = MakeCamera(1.0f, {0, 0, 0});
     auto a = Material::Create("a", {1, 1, 1}), b = Material::Create("b", {0.5f, 0.5f, 0.5f});
     Node* board = Node::Create("Board");
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x) MakeQuad({-3.0f + 0.1f * x, -3.0f + 0.1f * y, 0}, 0.09f, (x + y) % 2 ? a : b, board);
-    Frame();
-    // Only the cells inside the 1.125 x 2 view (about 12 x 21 of them) are sent, all in one call.
+    for (int x = 0; x < 60; ++x)  // column by column, as the board lays out its cells
+        for (int y = 0; y < 60; ++y) MakeQuad({-3.0f + 0.1f * x, -3.0f + 0.1f * y, 0}, 0.09f, x < 30 ? a : b, board);
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 54 - 10, 96 + 10), {255, 255, 255}));
+    EXPECT_TRUE(Near(At(img, 54 + 10, 96 + 10), {128, 128, 128}));
+    // Only the cells inside the 1.125 x 2 view (about 12 x 21 of them) are sent, one call per
+    // run of one color.
     EXPECT_GT(renderer.stats().worldParts, 230);
     EXPECT_LT(renderer.stats().worldParts, 300);
-    EXPECT_LE(renderer.stats().batches, 2);
+    EXPECT_LE(renderer.stats().batches, 3);
     cam->node()->localPosition = {50, 50, -10};
     Frame();
     EXPECT_EQ(renderer.stats().worldParts, 0);
@@ -199,6 +204,49 @@ TEST_F(SceneFixture, OneCameraDrawsIntoASquareImageOfAnySize) {
     ASSERT_EQ(img.width, 64);
     EXPECT_TRUE(Near(At(img, 61, 32), {255, 128, 0}, 4));
     EXPECT_EQ(target->width(), 108);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFixture, CaptureReadsABandOfTheFrameBottomRowFirstAndDrawsOnDemand) {
+    platform::SdlScreenCapture capture(*target, renderer);
+    MakeCamera(1.0f, {0, 0, 1});
+    auto mat = Material::Create("slot", {1, 0, 0});
+    MakeQuad({0, -0.875f, 0}, 0.25f, mat);  // the lowest 24 pixel rows, around the middle
+    runner.Step();
+    // Nothing was drawn for this frame yet: the capture draws it first.
+    auto band = capture.ReadScreenPixels({0, 0, 108, 40});
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->width(), 108);
+    EXPECT_EQ(band->height(), 40);
+    EXPECT_EQ(band->GetPixel32(54, 12), (Color::Bytes{255, 0, 0, 255}));  // rows counted from the bottom
+    EXPECT_EQ(band->GetPixel32(54, 39), (Color::Bytes{0, 0, 255, 255}));
+    // Off the screen on the right: only what exists comes back.
+    auto edge = capture.ReadScreenPixels({100, 0, 50, 10});
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->width(), 8);
+    EXPECT_FALSE(capture.ReadScreenPixels({0, 0, 0, 10}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFixture, ParticlesDrawAsTintedSquaresWhereTheyAre) {
+    MakeCamera(1.0f, {0, 0, 0});
+    Node* n = Node::Create("Sparks");
+    n->localPosition = {0.3f, 0.5f, 0};
+    auto* fx = n->AddComponent<ParticleEffect>();
+    fx->playOnAwake = false;
+    fx->startSpeed = 0.0f;
+    fx->startSize = 0.2f;
+    fx->startColor = {0, 1, 0};
+    fx->Emit(3);
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 54 + 29, 96 - 48), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(img, 54, 96), {0, 0, 0}));
 }
 
 }  // namespace

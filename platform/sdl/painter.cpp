@@ -1,0 +1,74 @@
+#include "platform/sdl/painter.hpp"
+
+namespace platform {
+
+namespace {
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
+void Painter::FlushFills() {
+    if (fills_.empty()) return;
+    // Opaque fills need no blending, which is the fast path of the software renderer.
+    SDL_SetRenderDrawBlendMode(renderer_, fillColor_.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, fillColor_.r, fillColor_.g, fillColor_.b, fillColor_.a);
+    SDL_RenderFillRectsF(renderer_, fills_.data(), static_cast<int>(fills_.size()));
+    ++counters_.calls;
+    fills_.clear();
+}
+
+void Painter::FlushTriangles() {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer_, triTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        ++counters_.calls;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Painter::Flush() {
+    FlushFills();
+    FlushTriangles();
+    pending_ = Pending::None;
+}
+
+void Painter::Fill(const SDL_FRect& rect, SDL_Color color) {
+    if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
+    if (pending_ == Pending::Triangles) FlushTriangles();
+    if (pending_ == Pending::Fills && !SameColor(color, fillColor_)) FlushFills();
+    pending_ = Pending::Fills;
+    fillColor_ = color;
+    fills_.push_back(rect);
+    ++counters_.fills;
+}
+
+void Painter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, bool flipX,
+                   bool flipY) {
+    if (!texture || color.a == 0 || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    Flush();
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++counters_.copies;
+    ++counters_.calls;
+}
+
+void Painter::Quad(SDL_Texture* texture, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color color) {
+    if (color.a == 0) return;
+    if (pending_ == Pending::Fills) FlushFills();
+    if (pending_ == Pending::Triangles && texture != triTexture_) FlushTriangles();
+    if (vertices_.size() > 4'000'000) FlushTriangles();
+    pending_ = Pending::Triangles;
+    triTexture_ = texture;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], color, uv[i]});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    ++counters_.triangles;
+}
+
+}  // namespace platform

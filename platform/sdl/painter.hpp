@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/color.hpp"
+
+namespace platform {
+
+// The drawing calls of one frame, in order, sent to SDL in the cheapest form each allows:
+// opaque axis-aligned rectangles as plain fills (runs of one color in one call), axis-aligned
+// textured quads as copies, anything turned or sheared as triangles batched per texture. The
+// software renderer fills rectangles many times faster than it rasterizes triangles, and
+// hardware renderers batch all three. Memory is kept between frames.
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    void SetRenderer(SDL_Renderer* renderer) {
+        Flush();
+        renderer_ = renderer;
+    }
+
+    // SDL pixel coordinates, top-left origin.
+    void Fill(const SDL_FRect& rect, SDL_Color color);
+    // `src` in texels; flips mirror the texture inside `dst`.
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, bool flipX, bool flipY);
+    // Corners and texture coordinates (SDL texture space, v down) of a quad in any orientation;
+    // a null texture fills it with the color.
+    void Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color);
+    // Sends whatever is pending; needed before changing the clip or reading pixels.
+    void Flush();
+
+    struct Counters {
+        std::int64_t fills = 0, copies = 0, triangles = 0, calls = 0;
+    };
+    const Counters& counters() const { return counters_; }
+    void ResetCounters() { counters_ = {}; }
+
+    static SDL_Color ToSdl(const engine::Color& c, float alpha = 1.0f) {
+        auto b = engine::Color(c.r, c.g, c.b, c.a * alpha).ToBytes();
+        return {b.r, b.g, b.b, b.a};
+    }
+
+private:
+    enum class Pending { None, Fills, Triangles };
+    void FlushFills();
+    void FlushTriangles();
+
+    SDL_Renderer* renderer_;
+    Pending pending_ = Pending::None;
+    SDL_Color fillColor_{};
+    std::vector<SDL_FRect> fills_;
+    SDL_Texture* triTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Counters counters_;
+};
+
+}  // namespace platform
