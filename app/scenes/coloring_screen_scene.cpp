@@ -118,9 +118,7 @@ ColoringScreenParts LoadColoringScreen(engine::Node* parent) {
     parts.control->PixelColoring_screenController = screen;
     parts.powerUps->pixelControll = &board;
 
-    ColoringControll* control = parts.control;
-    OnClick(screen, "Canvas/ZoomInButton", [control] { control->ZoomInButtonClicked(); });
-    OnClick(screen, "Canvas/ZoomOutButton", [control] { control->ZoomOutButtonClicked(); });
+    // The zoom buttons are bound by the camera controller itself when it starts.
     PixelArt* boardPtr = &board;
     OnClick(screen, "Canvas/ContinueButton", [boardPtr] { boardPtr->ContinueButtonOnFinieshedColoringClicked(); });
 

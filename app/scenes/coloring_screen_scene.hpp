@@ -25,7 +25,7 @@ void RegisterBoardBehaviours();
 
 // Loads layouts/coloring_screen.xml from the resources under `parent` (null: a root of the scene
 // being built) and wires it: the board's views, templates and color slots, the camera and
-// power-up references, the zoom and continue buttons and the button labels. The screen stays
+// power-up references, the continue button and the button labels. The screen stays
 // hidden until the screen switcher shows it. Throws engine::LayoutError for a broken layout.
 ColoringScreenParts LoadColoringScreen(engine::Node* parent = nullptr);
 

@@ -62,10 +62,7 @@ TEST_F(PowerUps, EveryCounterShowsInfinity) {
 TEST_F(PowerUps, ArmingSurvivesLeavingTheBoard) {
     BuildFilled(20, 20);
     Click("bomb");
-    screen->SetActive(false);
-    runner->Step();
-    screen->SetActive(true);
-    runner->Step();
+    Reopen();
     EXPECT_EQ(Armed(), "bomb ");
     ExpectMarksFollowArming();
 }

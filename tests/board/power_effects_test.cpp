@@ -60,7 +60,7 @@ TEST_P(BombPatch, ColorsTheInGridPartOfThePatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, BombPatch,
-                         ::testing::Values(BombCase{0, 0, 13}, BombCase{5, 5, 37}, BombCase{9, 9, 13},
+                         ::testing::Values(BombCase{0, 0, 13}, BombCase{5, 5, 37}, BombCase{9, 0, 13},
                                            BombCase{1, 0, 17}));
 
 // Number 1 fills a 3 x 3 block and number 2 one cell, both inside the patch around (4, 4).

@@ -2,24 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "app/board/coloring_controll.hpp"
 #include "app/board/one_field.hpp"
 #include "app/board/pixel_art.hpp"
+#include "app/board/pixel_coloring_screen_controller.hpp"
 #include "app/board/power_ups_controller.hpp"
-#include "app/board/preview_frame_controller.hpp"
+#include "app/gallery/all_categories_controller.hpp"
+#include "app/scenes/coloring_screen_scene.hpp"
 #include "app/services/miscellaneous_helper.hpp"
 #include "engine/core/node.hpp"
+#include "engine/io/data_folder.hpp"
+#include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "platform/headless/headless_runner.hpp"
 #include "tests/board/board_fixture.hpp"
 
 namespace touch_test {
@@ -31,87 +37,56 @@ public:
     void Vibrate() override { ++vibrations; }
 };
 
-// The board's coloring screen with the touch side added: the board camera, the camera touches
-// are read through, the long-press marker, the board's back and settings buttons, a palette-bar
-// stand-in, the navigator and the power-up bar with its effects. Touches go through the real
-// engine input, interface routing and ray casts into the real board.
-class TouchBoard : public app::test::BoardTest {
+// The coloring screen as the app loads it from its layout, on the virtual clock. Touches go
+// through the engine's input, the interface routing and the ray casts into the real board.
+class TouchBoard : public ::testing::Test {
 protected:
     static constexpr int kMinPalette = 4;
 
+    std::optional<platform::HeadlessRunner> runner;
     std::shared_ptr<CountingDevice> vibration = std::make_shared<CountingDevice>();
-    engine::Node* palette = nullptr;
+    app::AllCategoriesController* gallery = nullptr;
+    app::ColoringScreenParts parts;
+    app::PixelArt* board = nullptr;
     app::ColoringControll* control = nullptr;
     app::PowerUpsController* powerUps = nullptr;
+    engine::Node* screen = nullptr;
     std::shared_ptr<app::PixelArtPhotoHolder> record;
 
     void SetUp() override {
-        BoardTest::SetUp();
+        engine::SettingsStore::Reset();
         app::MiscellaneousHelper::Install(vibration);
+        app::PixelArt::blockPanAndZoom = app::PixelArt::photoIsFinished = false;
+        app::ColoringControll::activeColor = 0;
+        app::ColoringControll::smallOrthograficSize = false;
         app::ColoringControll::vibrationActive = true;
         app::PowerUpsController::magicWandActivated = false;
         app::PowerUpsController::bombActivated = false;
         app::PowerUpsController::killTheColorActivated = false;
-        AddTouchParts();
+        runner.emplace();
+        engine::DataFolder::Set(runner->UseTempDataDir());
+        engine::SceneManager::Register("TouchBoard", [this](engine::SceneBuild&) {
+            engine::Node* services = engine::Node::Create("Services");
+            gallery = services->AddComponent<app::AllCategoriesController>();
+            gallery->categoryNames = {"Animals"};
+            gallery->multiHolder.resize(1);
+            services->AddComponent<app::test::RecordingBridge>();
+            parts = app::LoadColoringScreen();
+            for (int i = 0; i < 400; ++i) parts.board->AddFieldToPool(i);
+        });
+        engine::SceneManager::LoadScene("TouchBoard");
+        runner->RunFrames(1);
+        board = parts.board;
+        control = parts.control;
+        powerUps = parts.powerUps;
+        screen = parts.screen;
     }
 
     void TearDown() override {
-        BoardTest::TearDown();
+        runner.reset();  // the board saves as the scene goes, into the test's folder
+        engine::DataFolder::Reset();
+        engine::SettingsStore::Reset();
         app::MiscellaneousHelper::Install(nullptr);
-    }
-
-    void AddTouchParts() {
-        using engine::Node;
-        Node* pan = Node::Create("panCamera", screen);
-        pan->AddComponent<engine::Camera>();
-        Node* main = Node::Create("mainCamera", screen);
-        main->localPosition = {0, 0, -10};
-        main->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
-        Node* overlay = Node::Create("overlayCamera", screen);
-        overlay->localPosition = {0, 0, -10};
-        overlay->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
-        Node::Create("longTapPointer", screen)->SetActive(false);
-
-        Node* canvas = Node::Create("Canvas", screen);
-        engine::RectTransform::Of(canvas);
-        canvas->AddComponent<engine::Canvas>();
-        MakeButton(canvas, "backButton", {-440, 860});
-        MakeButton(canvas, "settingsButton", {440, 860});
-        MakeButton(canvas, "ZoomInButton", {470, -200});
-        MakeButton(canvas, "ZoomOutButton", {470, -340});
-        palette = Widget(canvas, "Palette", {0, -810}, {1080, 300});
-        Node* nav = Widget(canvas, "PreviewNavigator", {-380, 660}, {283.2f, 283.2f});
-        nav->AddComponent<app::PreviewFrameController>();
-        nav->SetActive(false);
-        engine::RectTransform::Of(Node::Create("Frame", nav))->SetSizeDelta({100, 100});
-
-        Node* tools = Widget(canvas, "PowerUps", {200, 700}, {560, 160});
-        const char* buttons[] = {"MagicWandButton", "BombButton", "ColorHalfButton", "KillTheColorButton"};
-        const char* marks[] = {"magicSelectedObject", "bombSelectedObject", nullptr, "killYheColorSelectedObject"};
-        const char* counts[] = {"magicWandCountText", "bombCountText", "colorHalfCountText", "killCountText"};
-        for (int i = 0; i < 4; ++i) {
-            Node* b = Widget(tools, buttons[i], {-210.0f + 140.0f * static_cast<float>(i), 0}, {120, 120});
-            b->AddComponent<engine::Button>();
-            if (marks[i]) Node::Create(marks[i], b)->SetActive(false);
-            Node::Create(counts[i], b)->AddComponent<engine::Text>();
-        }
-        for (const char* effect : {"magicDustEffect", "bombEffect", "SplashParticle", "tornadoEffect"})
-            Node::Create(effect, screen)->SetActive(false);
-
-        powerUps = screen->AddComponent<app::PowerUpsController>();
-        control = screen->AddComponent<app::ColoringControll>();
-    }
-
-    static engine::Node* Widget(engine::Node* parent, const char* name, engine::Vector2 pos, engine::Vector2 size) {
-        engine::Node* n = engine::Node::Create(name, parent);
-        auto* rt = engine::RectTransform::Of(n);
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(pos);
-        n->AddComponent<engine::Image>();
-        return n;
-    }
-    static void MakeButton(engine::Node* parent, const char* name, engine::Vector2 pos) {
-        Widget(parent, name, pos, {120, 120})->AddComponent<engine::Button>();
     }
 
     // Opens a w x h picture whose cells carry numberAt(x, y) (-1 for empty) and are colored
@@ -137,8 +112,13 @@ protected:
             }
         for (int k = 0; k <= highest; ++k)
             record->colors.push_back({0.2f * static_cast<float>(k % 5), 0.5f, 0.3f, 1.0f});
-        Open(record);
-        runner->Step();
+        gallery->multiHolder[0].newHolder = {record};
+        gallery->nameOfCurrentPhoto = "Animals0";
+        app::PixelArt::currentCategory = 0;
+        app::PixelArt::currentImage = 0;
+        parts.screenController->ActivateScreen(true);
+        runner->RunFrames(2);
+        engine::Canvas::ForceUpdateCanvases();
     }
 
     // A w x h board where every cell carries `number`.
@@ -146,28 +126,39 @@ protected:
         Build(w, h, [number](int, int) { return number; });
     }
 
+    void Reopen() {
+        parts.screenController->ActivateScreen(false);
+        runner->Step();
+        parts.screenController->ActivateScreen(true);
+        runner->RunFrames(2);
+    }
+
     int width() const { return record->width; }
     int height() const { return record->height; }
+    app::OneField* Cell(int x, int y) const { return board->fieldMatrix.At(x, y); }
     bool Colored(int x, int y) const { return Cell(x, y) && Cell(x, y)->IsFieldFinished(); }
     bool RecordColored(int x, int y) const {
         return record->isColored[app::PixelArtPhotoHolder::CellIndex(x, y, record->height)] != 0;
     }
-    int ColoredCount() const {
-        int n = 0;
-        for (int x = 0; x < width(); ++x)
-            for (int y = 0; y < height(); ++y) n += Colored(x, y) ? 1 : 0;
-        return n;
-    }
+    int ColoredCount() const { return static_cast<int>(std::count(record->isColored.begin(), record->isColored.end(), 1)); }
     engine::Camera* PanCamera() const { return control->panCamera; }
     float CameraSize() const { return control->PanCameraSize(); }
     engine::Vector3 CameraPosition() const { return control->PanCameraPosition(); }
 
-    // Where the centre of cell (x, y) shows on the screen through the board camera.
+    // Where the centre of grid place (x, y), empty or not, shows through the board camera.
     engine::Vector2 ScreenOf(int x, int y) const {
-        const float left = -static_cast<float>(width()) * 0.025f;
-        const float bottom = -static_cast<float>(height()) * 0.025f;
-        const engine::Vector3 local{left + 0.05f * static_cast<float>(x), bottom + 0.05f * static_cast<float>(y), -2.0f};
+        const engine::Vector3 local{board->leftStartPoint + 0.05f * static_cast<float>(x),
+                                    board->bottomStartPoint + 0.05f * static_cast<float>(y), -2.0f};
         return PanCamera()->WorldToScreenPoint(board->fieldParent->TransformPoint(local)).xy();
+    }
+    // The centre of an interface part of the screen, by its path below the screen node.
+    engine::Vector2 ScreenOfPart(const char* path) const {
+        engine::Canvas::ForceUpdateCanvases();
+        return engine::RectTransform::Of(screen->Find(path))->screenRect().center();
+    }
+    bool OverPart(const char* path, engine::Vector2 p) const {
+        return engine::RectTransformUtility::RectangleContainsScreenPoint(*engine::RectTransform::Of(screen->Find(path)),
+                                                                         p);
     }
 
     void Down(engine::Vector2 p, int id = 0) { runner->TouchDown(id, p.x, p.y); }

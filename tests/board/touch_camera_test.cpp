@@ -41,10 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The zoom controls are interface buttons: a press zooms and colors nothing behind them.
 TEST_F(TouchBoard, ZoomButtonsTakeTheirPresses) {
     BuildFilled(20, 20);
-    const engine::Vector2 zoomIn{1010, 760};
-    Press(zoomIn, 0.5);
+    Press(ScreenOfPart("Canvas/ZoomInButton"), 0.5);
     EXPECT_FLOAT_EQ(CameraSize(), 1.3f);
-    Press({1010, 620}, 0.5);
+    Press(ScreenOfPart("Canvas/ZoomOutButton"), 0.5);
     EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
     EXPECT_EQ(ColoredCount(), 0);
 }
@@ -111,7 +110,7 @@ TEST_F(TouchBoard, PressOnTheNavigatorMovesTheCamera) {
     control->ZoomInButtonClicked();
     runner->Step();
     auto* nav = engine::RectTransform::Of(control->PreviewNavigator);
-    engine::Vector2 centre{160, 1620};
+    const engine::Vector2 centre = ScreenOfPart("Canvas/PreviewNavigator");
     engine::Vector2 local;
     ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*nav, centre, local));
     ASSERT_NEAR(local.x, 0.0f, 1e-3);
@@ -134,10 +133,7 @@ TEST_F(TouchBoard, OpeningTheBoardStartsZoomedOutWithNumberZero) {
     control->ZoomInButtonClicked();
     control->FrameClicked(50, 50);
     ColoringControll::activeColor = 3;
-    screen->SetActive(false);
-    runner->Step();
-    screen->SetActive(true);
-    runner->Step();
+    Reopen();
     EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
     EXPECT_EQ(CameraPosition(), (engine::Vector3{0, 0, -9.5f}));
     EXPECT_EQ(ColoringControll::activeColor, 0);

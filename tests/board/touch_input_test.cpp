@@ -54,12 +54,12 @@ TEST_P(PanThreshold, MovingBeforeTheFirstColoringPansInstead) {
         control->ZoomInButtonClicked();
         ASSERT_TRUE(ColoringControll::smallOrthograficSize);
     }
-    const Vector2 p = ScreenOf(10, 10);
+    const Vector2 p = ScreenOf(10, 7);
     Down(p);
     runner->Step();
     Move({p.x + c.move, p.y});
     Hold(0.1);
-    EXPECT_EQ(Colored(10, 10), c.colors);
+    EXPECT_EQ(Colored(10, 7), c.colors);
     EXPECT_EQ(control->startedPan, !c.colors);
     LiftAll();
 }
@@ -76,33 +76,34 @@ struct DragCase {
 
 class DragColoring : public TouchBoard, public ::testing::WithParamInterface<DragCase> {};
 
-// Row 10 reads 0 0 1 0 0: a held finger sweeping right colors the zeros and vibrates over the one.
+// Row 7 reads 0 0 1 0 from column 8: a held finger sweeping right colors the zeros and vibrates
+// over the one.
 TEST_P(DragColoring, HoldingStillStartsDragColoring) {
     const auto c = GetParam();
-    Build(20, 20, [](int x, int y) { return y == 10 && x == 12 ? 1 : 0; });
+    Build(20, 20, [](int x, int y) { return y == 7 && x == 10 ? 1 : 0; });
     if (c.zoomedIn) {
         control->ZoomInButtonClicked();
         control->ZoomInButtonClicked();
     }
-    Down(ScreenOf(10, 10));
+    Down(ScreenOf(8, 7));
     Hold(c.hold);
-    EXPECT_TRUE(Colored(10, 10));
+    EXPECT_TRUE(Colored(8, 7));
     EXPECT_EQ(control->startedColoring, c.drags);
 
     // A real finger leaves its cell gradually: the first frame of movement stays inside it.
-    Move({ScreenOf(10, 10).x + 12, ScreenOf(10, 10).y});
+    Move({ScreenOf(8, 7).x + 12, ScreenOf(8, 7).y});
     runner->Step();
-    Move(ScreenOf(11, 10));
+    Move(ScreenOf(9, 7));
     runner->Step();
-    Move(ScreenOf(12, 10));
+    Move(ScreenOf(10, 7));
     runner->RunFrames(3);
     const int overWrongCell = vibration->vibrations;
-    Move(ScreenOf(13, 10));
+    Move(ScreenOf(11, 7));
     runner->Step();
 
-    EXPECT_EQ(Colored(11, 10), c.drags);
-    EXPECT_EQ(Colored(13, 10), c.drags);
-    EXPECT_FALSE(Colored(12, 10));
+    EXPECT_EQ(Colored(9, 7), c.drags);
+    EXPECT_EQ(Colored(11, 7), c.drags);
+    EXPECT_FALSE(Colored(10, 7));
     EXPECT_EQ(overWrongCell, c.drags ? 3 : 0);
     EXPECT_EQ(control->longTapActive, c.drags);
     LiftAll();
@@ -166,7 +167,8 @@ TEST_F(TouchInput, PressesFurtherApartThanTheWindowAreNoDoublePress) {
 TEST_F(TouchInput, TouchThatBeginsOnTheInterfaceNeverReachesTheBoard) {
     BuildFilled(10, 20);
     const Vector2 hidden = ScreenOf(5, 1);
-    ASSERT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(*engine::RectTransform::Of(palette), hidden));
+    ASSERT_TRUE(OverPart("Canvas/Colors", hidden));
+    ASSERT_FALSE(OverPart("Canvas/Tools", ScreenOf(5, 6)));
     Down(hidden);
     Hold(0.5);
     Move(ScreenOf(5, 6));
