@@ -442,6 +442,8 @@ void PixelArt::ClickedOnColor(std::string_view name) {
         int i = 0;
         for (const auto& child : imagesColorsHolder->children()) {
             engine::Node* entry = child.get();
+            // Entries of the last board go at the end of the frame; they hold no position.
+            if (entry->isPendingDestroy()) continue;
             if (entry->name == name) {
                 for (const auto& other : imagesColorsHolder->children()) PaletteEntry::ResetSwatch(*other);
                 PaletteEntry::Select(*entry);

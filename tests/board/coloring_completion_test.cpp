@@ -68,6 +68,17 @@ TEST_F(BoardTest, PressingTheActiveEntryAgainPlaysThePickSoundAndScrollsAgain) {
     EXPECT_FALSE(EntryPartShown(1, 2));
 }
 
+TEST_F(BoardTest, ABoardReopenedInTheSameFrameScrollsByItsOwnEntriesOnly) {
+    auto record = Picture({"0123456789"});
+    Open(record);
+    Close();
+    Open(record);  // the old entries are still there until the frame ends
+    board->ClickedOnColor("3");
+    const float aspect = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+    EXPECT_FLOAT_EQ(board->targetNormalizedPosition, PixelArt::ScrollTargetFor(3, 10, aspect));
+    EXPECT_LT(board->targetNormalizedPosition, 1.0f);
+}
+
 TEST_F(BoardTest, ChoosingANumberHighlightsItsShadeInBothDisplayModes) {
     auto record = Picture({"012"});
     Open(record);
