@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/screen.hpp"
+#include "platform/headless/headless_runner.hpp"
+
 namespace platform {
 
 namespace {
@@ -327,6 +330,32 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
         }
     }
     return f;
+}
+
+bool PlayScript(HeadlessRunner& runner, ScriptPlayer& player, const ScreenshotFn& screenshot, long long maxFrames) {
+    using PK = engine::PointerEvent::Kind;
+    for (long long frame = 0; frame < maxFrames && !player.finished(); ++frame) {
+        engine::InputEvents ev;
+        auto f = player.BeforeFrame(runner.realtime(), engine::Screen::width, engine::Screen::height, ev);
+        if (f.quit || player.failed()) break;
+        for (const auto& p : ev.pointers) {
+            switch (p.kind) {
+                case PK::Down: runner.TouchDown(p.id, p.position.x, p.position.y); break;
+                case PK::Move: runner.TouchMove(p.id, p.position.x, p.position.y); break;
+                case PK::Up: runner.TouchUp(p.id); break;
+                case PK::Cancel: runner.TouchCancel(p.id); break;
+            }
+        }
+        for (auto k : ev.keysDown) runner.KeyDown(k);
+        for (auto k : ev.keysUp) runner.KeyUp(k);
+        runner.Step();
+        if (f.screenshot) {
+            std::string error = "this run draws nothing";
+            bool ok = screenshot && screenshot(*f.screenshot, error);
+            player.ScreenshotDone(ok, ok ? std::string() : "cannot write screenshot " + *f.screenshot + ": " + error);
+        }
+    }
+    return !player.failed();
 }
 
 }  // namespace platform

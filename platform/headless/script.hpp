@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,5 +95,14 @@ private:
     bool failed_ = false;
     ScriptError error_;
 };
+
+class HeadlessRunner;
+
+// Plays a whole script on a runner's virtual clock, frame by frame, until it ends, quits, fails
+// or `maxFrames` frames have run. A runner draws nothing, so screenshots go to `screenshot`
+// (false with a reason fails the command); without one they fail. True when nothing failed.
+using ScreenshotFn = std::function<bool(const std::string& path, std::string& error)>;
+bool PlayScript(HeadlessRunner& runner, ScriptPlayer& player, const ScreenshotFn& screenshot = {},
+                long long maxFrames = 1'000'000);
 
 }  // namespace platform

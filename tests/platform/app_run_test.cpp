@@ -1,0 +1,225 @@
+// The app's main scene as `pixelart` builds it, driven by run scripts: in process on the virtual
+// clock, through the real binary headless, and through the real window under Xvfb.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/board/coloring_controll.hpp"
+#include "app/board/one_field.hpp"
+#include "app/board/pixel_art.hpp"
+#include "app/scenes/main_scene.hpp"
+#include "engine/core/node.hpp"
+#include "engine/io/data_folder.hpp"
+#include "engine/io/settings_store.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/image_codec.hpp"
+#include "engine/render/material.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "platform/headless/headless_runner.hpp"
+#include "platform/headless/script.hpp"
+#include "platform/sdl/sdl_input.hpp"
+
+namespace {
+
+using app::ColoringControll;
+using app::OneField;
+using app::PixelArt;
+
+struct Target {
+    float x = 0, y = 0;  // reference canvas, top-left origin
+    engine::Color color;
+    OneField* cell = nullptr;
+};
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SettingsStore::Reset();
+        PixelArt::blockPanAndZoom = PixelArt::photoIsFinished = false;
+        ColoringControll::smallOrthograficSize = false;
+        runner.emplace(1080, 1920);
+        engine::DataFolder::Set(runner->UseTempDataDir());
+        engine::SceneManager::Register("MainScene", app::BuildMainScene);
+        engine::SceneManager::LoadScene("MainScene");
+        runner->RunFrames(30);
+        ASSERT_NE(PixelArt::pixelArt, nullptr);
+        ASSERT_NE(ColoringControll::coloringControll, nullptr);
+    }
+    void TearDown() override {
+        runner.reset();
+        engine::DataFolder::Reset();
+        engine::SettingsStore::Reset();
+    }
+
+    ColoringControll& control() { return *ColoringControll::coloringControll; }
+
+    // The uncolored cell of the active number nearest the middle of the screen.
+    Target CellOfActiveNumber() {
+        Target best;
+        float bestD = 1e30f;
+        const auto& grid = PixelArt::pixelArt->fieldMatrix;
+        for (int x = 0; x < grid.width(); ++x)
+            for (int y = 0; y < grid.height(); ++y) {
+                OneField* f = grid.At(x, y);
+                if (!f || f->IsFieldFinished() || f->ReturnColorOfPixel() != ColoringControll::activeColor) continue;
+                engine::Vector2 s = control().panCamera->WorldToScreenPoint(f->node()->position()).xy();
+                float d = engine::Vector2::Distance(s, {540, 960});
+                if (d < bestD) {
+                    bestD = d;
+                    best = {s.x, 1920.0f - s.y, PixelArt::pixelArt->ReturnActiveMat(f->ReturnColorOfPixel())->color(), f};
+                }
+            }
+        return best;
+    }
+
+    bool Play(const std::string& text) {
+        platform::ScriptError err;
+        auto script = platform::Script::Parse(text, &err);
+        EXPECT_TRUE(script) << err.message;
+        if (!script) return false;
+        platform::ScriptPlayer player(*script);
+        bool ok = platform::PlayScript(*runner, player);
+        EXPECT_TRUE(ok) << "line " << player.error().line << ": " << player.error().message;
+        return ok;
+    }
+
+    std::optional<platform::HeadlessRunner> runner;
+};
+
+std::string TapScript(const Target& t, const std::filesystem::path& shot) {
+    std::ostringstream s;
+    s << "frames 30\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
+    return s.str();
+}
+
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+std::filesystem::path Binary() { return std::filesystem::path(PIXELART_BINARY_DIR) / "bin" / "pixelart"; }
+
+// Runs the app binary on a script; the exit code, with its output kept in the folder.
+int RunApp(const std::filesystem::path& dir, const std::string& script, const std::string& prefix,
+           const std::string& extra) {
+    std::ofstream(dir / "run.txt") << script;
+    std::string cmd = "cd " + Quoted(dir) + " && SDL_AUDIODRIVER=dummy timeout 120 " + prefix + " " + Quoted(Binary()) +
+                      " --data-dir " + Quoted(dir / "data") + " --script run.txt " + extra + " > out.txt 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string Output(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "out.txt");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The screenshot shows the tapped cell in its palette color, and is not a blank window.
+void ExpectCellColored(const std::filesystem::path& png, const Target& t) {
+    auto img = engine::LoadImageFile(png);
+    ASSERT_GT(img.width, 0);
+    int x = static_cast<int>(t.x / 1080.0f * static_cast<float>(img.width));
+    int y = static_cast<int>(t.y / 1920.0f * static_cast<float>(img.height));
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4];
+    auto want = t.color.ToBytes();
+    EXPECT_NEAR(p[0], want.r, 6) << "at " << x << "," << y;
+    EXPECT_NEAR(p[1], want.g, 6);
+    EXPECT_NEAR(p[2], want.b, 6);
+    std::set<std::uint32_t> colors;
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97)
+        colors.insert(static_cast<std::uint32_t>(img.rgba[i]) << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+    EXPECT_GT(colors.size(), 8u) << "the screenshot looks blank";
+}
+
+TEST_F(AppRun, ScriptedTapColorsACellOfTheActiveNumber) {
+    Target t = CellOfActiveNumber();
+    ASSERT_NE(t.cell, nullptr);
+    Play("tap " + std::to_string(t.x) + " " + std::to_string(t.y) + "\nframes 5\n");
+    EXPECT_TRUE(t.cell->IsFieldFinished());
+}
+
+TEST_F(AppRun, ScriptedPinchZoomsAndADragPansTheBoardCamera) {
+    const float start = control().PanCameraSize();
+    Play("pinch 540 900 2.5\nframes 5\n");
+    const float zoomed = control().PanCameraSize();
+    EXPECT_LT(zoomed, start * 0.8f);
+    const engine::Vector3 before = control().PanCameraPosition();
+    // The board follows the finger: the camera moves the other way.
+    Play("down 0 540 900\nframes 2\nmove 0 640 1000\nframes 2\nmove 0 740 1100\nframes 2\nup 0\nframes 3\n");
+    const engine::Vector3 after = control().PanCameraPosition();
+    EXPECT_LT(after.x, before.x - 0.01f);
+    EXPECT_GT(after.y, before.y + 0.01f);
+    EXPECT_FLOAT_EQ(control().PanCameraSize(), zoomed);
+    // Pinching back out stops at the largest size, where the board cannot be moved at all.
+    Play("pinch 540 900 0.2\nframes 5\npinch 540 900 0.2\nframes 5\n");
+    EXPECT_FLOAT_EQ(control().PanCameraSize(), 2.36f);
+    EXPECT_NEAR(control().PanCameraPosition().x, 0.0f, 1e-4f);
+}
+
+TEST_F(AppRun, MouseWheelZoomsTheBoardLikeAPinch) {
+    // The desktop input: wheel notches over the board, fed through the SDL translation.
+    platform::SdlInput input;
+    input.SetGeometry(2.0f, 2.0f, 1080, 1920);
+    auto feed = [&](const SDL_Event* e) {
+        engine::InputEvents ev;
+        if (e) input.Handle(*e, ev);
+        input.Tick(runner->realtime(), ev);
+        for (const auto& p : ev.pointers) {
+            if (p.kind == engine::PointerEvent::Kind::Down) runner->TouchDown(p.id, p.position.x, p.position.y);
+            if (p.kind == engine::PointerEvent::Kind::Move) runner->TouchMove(p.id, p.position.x, p.position.y);
+            if (p.kind == engine::PointerEvent::Kind::Up) runner->TouchUp(p.id);
+        }
+        runner->Step();
+    };
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 270;
+    move.motion.y = 450;
+    feed(&move);
+    const float start = control().PanCameraSize();
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 3;
+    wheel.wheel.preciseY = 3;
+    for (int i = 0; i < 4; ++i) {
+        feed(&wheel);
+        feed(nullptr);
+    }
+    for (int i = 0; i < 30; ++i) feed(nullptr);  // the wheel goes idle and the fingers lift
+    EXPECT_FALSE(input.pinchActive());
+    EXPECT_LT(control().PanCameraSize(), start * 0.8f);
+}
+
+TEST_F(AppRun, HeadlessBinaryPlaysTheScriptAndItsScreenshotShowsTheColoredCell) {
+    Target t = CellOfActiveNumber();
+    ASSERT_NE(t.cell, nullptr);
+    const auto dir = runner->UseTempDataDir() / "headless";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(RunApp(dir, TapScript(t, dir / "shot.png"), "", "--headless"), 0) << Output(dir);
+    ExpectCellColored(dir / "shot.png", t);
+}
+
+TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed; the window smoke test needs it";
+    Target t = CellOfActiveNumber();
+    ASSERT_NE(t.cell, nullptr);
+    const auto dir = runner->UseTempDataDir() / "window";
+    std::filesystem::create_directories(dir);
+    int rc = RunApp(dir, TapScript(t, dir / "shot.png"), "xvfb-run -a -s '-screen 0 1280x1024x24'", "");
+    ASSERT_EQ(rc, 0) << Output(dir);
+    ExpectCellColored(dir / "shot.png", t);
+}
+
+TEST_F(AppRun, MalformedScriptStopsTheBinaryWithTheLineNumber) {
+    const auto dir = runner->UseTempDataDir() / "bad";
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(RunApp(dir, "frames 2\ntap 10\n", "", "--headless"), 2);
+    EXPECT_NE(Output(dir).find("run.txt:2: expected tap X Y"), std::string::npos) << Output(dir);
+}
+
+}  // namespace
