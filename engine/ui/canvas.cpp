@@ -7,6 +7,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/ui_kind.hpp"
 
 namespace engine {
 
@@ -115,7 +116,7 @@ template <class F>
 bool WalkGroups(const Node& node, F&& f) {
     for (const Node* n = &node; n; n = n->parent()) {
         for (const auto& c : n->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* g = UiKind::AsCanvasGroup(c.get());
             if (!g || g->isPendingDestroy()) continue;
             if (!f(*g)) return false;
             if (g->ignoreParentGroups) return true;

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/mask.hpp"
+#include "engine/ui/ui_kind.hpp"
 
 namespace engine {
 
@@ -41,14 +42,17 @@ void CollectHits(const Node& n, const Matrix4x4& parentWorld, const Rect& parent
     for (const auto& c : n.components()) {
         Component* comp = c.get();
         if (comp->isPendingDestroy()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        std::uint16_t k = UiKind::Of(*comp);
+        if (k & UiKind::Graphic) {
+            auto* g = static_cast<Graphic*>(comp);
             if (!target && g->raycastTarget && g->isActiveAndEnabled()) target = g;
-        } else if (auto* r = dynamic_cast<const RectTransform*>(comp)) {
-            rt = r;
-        } else if (auto* cg = dynamic_cast<const CanvasGroup*>(comp)) {
+        } else if (k & UiKind::Rect) {
+            rt = static_cast<const RectTransform*>(comp);
+        } else if (k & UiKind::CanvasGroup) {
+            auto* cg = static_cast<const CanvasGroup*>(comp);
             blocking = cg->ignoreParentGroups ? cg->blocksRaycasts : blocking && cg->blocksRaycasts;
-        } else if (auto* b = comp->AsBehaviour(); b && b->enabled() && (dynamic_cast<Mask*>(b) || dynamic_cast<RectMask2D*>(b))) {
-            mask = true;
+        } else if (k & UiKind::Mask) {
+            if (comp->AsBehaviour()->enabled()) mask = true;
         }
     }
     Matrix4x4 world = parentWorld * n.localMatrix();

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/ui/layout_group.hpp"
+#include "engine/ui/ui_kind.hpp"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ float Property(const RectTransform& rt, float fallback, F&& get) {
     float value = fallback;
     int maxPriority = INT_MIN;
     for (const auto& c : rt.node()->components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = UiKind::AsLayoutElement(c.get());
         if (!e || !Live(*c)) continue;
         int priority = e->layoutPriority();
         if (priority < maxPriority) continue;
@@ -41,8 +42,8 @@ template <class F>
 void ForElements(Node& n, F&& f) {
     for (std::size_t i = 0; i < n.components().size(); ++i) {
         Component* c = n.components()[i].get();
-        if (!Live(*c)) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(c)) f(*e);
+        if (!(UiKind::Of(*c) & UiKind::LayoutElement) || !Live(*c)) continue;
+        if (auto* e = UiKind::AsLayoutElement(c)) f(*e);
     }
 }
 
@@ -52,8 +53,8 @@ void ForControllers(Node& n, F&& f) {
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < n.components().size(); ++i) {
             Component* c = n.components()[i].get();
-            if (!Live(*c)) continue;
-            if (auto* lc = dynamic_cast<ILayoutController*>(c); lc && lc->isSelfController() == (pass == 0)) f(*lc);
+            if (!(UiKind::Of(*c) & UiKind::LayoutController) || !Live(*c)) continue;
+            if (auto* lc = UiKind::AsLayoutController(c); lc && lc->isSelfController() == (pass == 0)) f(*lc);
         }
 }
 
@@ -105,9 +106,13 @@ bool LayoutUtility::TakesPartInLayout(const Node& child) {
     bool hasRect = false;
     for (const auto& c : child.components()) {
         if (c->isPendingDestroy()) continue;
-        if (dynamic_cast<const RectTransform*>(c.get())) hasRect = true;
-        else if (auto* le = dynamic_cast<const LayoutElement*>(c.get()); le && le->isActiveAndEnabled() && le->ignoreLayout())
-            return false;
+        std::uint16_t k = UiKind::Of(*c);
+        if (k & UiKind::Rect) {
+            hasRect = true;
+        } else if (k & UiKind::LayoutElementComponent) {
+            auto* le = static_cast<const LayoutElement*>(c.get());
+            if (le->isActiveAndEnabled() && le->ignoreLayout()) return false;
+        }
     }
     return hasRect;
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include "engine/ui/layout_rebuilder.hpp"
+#include "engine/ui/ui_kind.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace engine {
@@ -12,16 +13,25 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return Vector2::Scale(a, b); }
 }  // namespace
 
+namespace {
+const RectTransform* Find(const Node& n) {
+    for (const auto& c : n.components())
+        if (!c->isPendingDestroy())
+            if (auto* rt = UiKind::AsRect(c.get())) return rt;
+    return nullptr;
+}
+}  // namespace
+
 RectTransform* RectTransform::Of(Node* node) {
     if (!node) return nullptr;
-    if (auto* rt = node->GetComponent<RectTransform>()) return rt;
+    if (auto* rt = Find(*node)) return const_cast<RectTransform*>(rt);
     return node->AddComponent<RectTransform>();
 }
 
 Rect RectTransform::parentRect() const {
     Node* n = node();
     if (!n || !n->parent()) return {};
-    const RectTransform* p = n->parent()->GetComponent<RectTransform>();
+    const RectTransform* p = Find(*n->parent());
     return p ? p->rect() : Rect{};
 }
 
@@ -82,7 +92,7 @@ void RectTransform::SyncTreeIn(const Rect& pr) const {
     if (!n || n->children().empty()) return;
     Rect mine = RectIn(pr);
     for (const auto& ch : n->children())
-        if (const auto* rt = ch->GetComponent<RectTransform>()) rt->SyncTreeIn(mine);
+        if (const auto* rt = Find(*ch)) rt->SyncTreeIn(mine);
 }
 
 void RectTransform::Changed() {

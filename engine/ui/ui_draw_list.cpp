@@ -7,6 +7,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/shadow.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_kind.hpp"
 
 namespace engine {
 
@@ -100,18 +101,21 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
     bool rectMask = false;
     bool anyGraphic = false;
     for (const auto& c : n.components()) {
-        const Component* comp = c.get();
+        Component* comp = c.get();
         if (comp->isPendingDestroy()) continue;
-        if (dynamic_cast<const Graphic*>(comp)) {
+        std::uint16_t k = UiKind::Of(*comp);
+        if (k & UiKind::Graphic) {
             anyGraphic = true;
-        } else if (auto* r = dynamic_cast<const RectTransform*>(comp)) {
-            rt = r;
-        } else if (auto* g = dynamic_cast<const CanvasGroup*>(comp)) {
+        } else if (k & UiKind::Rect) {
+            rt = static_cast<const RectTransform*>(comp);
+        } else if (k & UiKind::CanvasGroup) {
+            auto* g = static_cast<const CanvasGroup*>(comp);
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        } else if (auto* m = dynamic_cast<const Mask*>(comp)) {
+        } else if (k & UiKind::ShowsMask) {
+            auto* m = static_cast<const Mask*>(comp);
             if (m->enabled()) mask = m;
-        } else if (auto* rm = dynamic_cast<const RectMask2D*>(comp)) {
-            rectMask = rectMask || rm->enabled();
+        } else if (k & UiKind::Mask) {
+            rectMask = rectMask || comp->AsBehaviour()->enabled();
         }
     }
     if (alpha <= 0) return;
@@ -119,7 +123,7 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
     Rect rect = rt ? rt->RectIn(parentRect) : Rect{};
     if (anyGraphic && rt && !(mask && !mask->showMaskGraphic)) {
         for (const auto& c : n.components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
+            auto* g = UiKind::AsGraphic(c.get());
             if (!g || g->isPendingDestroy() || !g->isActiveAndEnabled() || g->color.a <= 0) continue;
             Emit(w, *g, m, rect, alpha, clipped, clip);
         }
