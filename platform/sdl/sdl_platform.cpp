@@ -14,6 +14,8 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/wall_clock.hpp"
+#include "app/services/miscellaneous_helper.hpp"
+#include "platform/desktop/desktop_device_library.hpp"
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/sdl_audio_device.hpp"
@@ -51,8 +53,10 @@ public:
         // Interface texts are laid out with the fonts that draw them.
         engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
         engine::ScreenCapture::Install(&capture_);
+        app::MiscellaneousHelper::Install(std::make_shared<DesktopDeviceLibrary>());
     }
     ~FrameDriver() {
+        app::MiscellaneousHelper::Install(nullptr);
         engine::ScreenCapture::Install(nullptr);
         engine::Text::SetFontMetrics(nullptr);
     }

@@ -61,15 +61,15 @@ protected:
 
     ColoringControll& control() { return *ColoringControll::coloringControll; }
 
-    // The uncolored cell of the active number nearest the middle of the screen.
-    Target CellOfActiveNumber() {
+    // The uncolored cell of the active number (or of another one) nearest the middle of the screen.
+    Target CellOfActiveNumber(bool active = true) {
         Target best;
         float bestD = 1e30f;
         const auto& grid = PixelArt::pixelArt->fieldMatrix;
         for (int x = 0; x < grid.width(); ++x)
             for (int y = 0; y < grid.height(); ++y) {
                 OneField* f = grid.At(x, y);
-                if (!f || f->IsFieldFinished() || f->ReturnColorOfPixel() != ColoringControll::activeColor) continue;
+                if (!f || f->IsFieldFinished() || (f->ReturnColorOfPixel() == ColoringControll::activeColor) != active) continue;
                 engine::Vector2 s = control().panCamera->WorldToScreenPoint(f->node()->position()).xy();
                 float d = engine::Vector2::Distance(s, {540, 960});
                 if (d < bestD) {
@@ -213,6 +213,15 @@ TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell)
     int rc = RunApp(dir, TapScript(t, dir / "shot.png"), "xvfb-run -a -s '-screen 0 1280x1024x24'", "");
     ASSERT_EQ(rc, 0) << Output(dir);
     ExpectCellColored(dir / "shot.png", t);
+}
+
+TEST_F(AppRun, PressOnAnotherNumberVibratesAsALogLineOnTheDesktop) {
+    Target t = CellOfActiveNumber(false);
+    ASSERT_NE(t.cell, nullptr);
+    const auto dir = runner->UseTempDataDir() / "vibrate";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(RunApp(dir, TapScript(t, dir / "shot.png"), "", "--headless"), 0) << Output(dir);
+    EXPECT_NE(Output(dir).find("] vibrate"), std::string::npos) << Output(dir);
 }
 
 TEST_F(AppRun, MalformedScriptStopsTheBinaryWithTheLineNumber) {
