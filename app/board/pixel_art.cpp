@@ -109,6 +109,7 @@ void PixelArt::AddFieldToPool(int i) {
     if (!field) field = cell->AddComponent<OneField>();
     field->BindParts();
     fieldsPool.push_back(field);
+    poolNodes_.push_back(cell);
 }
 
 PixelArtPhotoHolderMulti* PixelArt::ListOf(int category) const {
@@ -351,8 +352,8 @@ void PixelArt::OnDisable() {
 }
 
 void PixelArt::ParkUsedFields() {
-    for (int i = 0; i < usedFields_ && static_cast<std::size_t>(i) < fieldsPool.size(); ++i)
-        if (engine::Node* n = fieldsPool[static_cast<std::size_t>(i)]->node()) n->localPosition = kParkedPosition;
+    const std::size_t used = std::min(static_cast<std::size_t>(usedFields_), poolNodes_.size());
+    for (std::size_t i = 0; i < used; ++i) poolNodes_[i]->localPosition = kParkedPosition;
     usedFields_ = 0;
 }
 
@@ -363,9 +364,8 @@ void PixelArt::ClearBoard() {
     numberOfPixelsForColoring = 0;
     // Every object of the pool ends far away; those parked before and not used since still are.
     ParkUsedFields();
-    for (std::size_t i = neverParked_; i < fieldsPool.size(); ++i)
-        if (engine::Node* n = fieldsPool[i]->node()) n->localPosition = kParkedPosition;
-    neverParked_ = fieldsPool.size();
+    for (std::size_t i = neverParked_; i < poolNodes_.size(); ++i) poolNodes_[i]->localPosition = kParkedPosition;
+    neverParked_ = poolNodes_.size();
     fieldMatrix.Reset(0, 0);
     if (imagesColorsHolder)
         for (const auto& child : imagesColorsHolder->children()) engine::Node::Destroy(child.get());

@@ -199,6 +199,7 @@ private:
     int boardGeneration_ = 0;
     int usedFields_ = 0;                  // pool objects the board placed, from the first
     std::size_t neverParked_ = 0;         // pool objects from here on were never parked
+    std::vector<engine::Node*> poolNodes_;  // the pool's nodes, so parking reads no cell objects
     std::vector<engine::Color::Bytes> fullBytes_;  // palette as preview pixels
     std::vector<int> remaining_;         // uncolored cells per palette number
     std::vector<std::uint8_t> visited_;  // flood fill marks, storage kept for the next fill
