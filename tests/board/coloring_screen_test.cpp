@@ -20,6 +20,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "tests/board/board_fixture.hpp"
 
 namespace app::test {
@@ -128,6 +129,31 @@ TEST_F(ColoringScreenTest, PressingAPaletteEntryChoosesItsNumberAndNeverColorsTh
     EXPECT_EQ(ColoringControll::activeColor, 0);
     EXPECT_FALSE(behind->IsFieldFinished());
     for (auto c : record->isColored) ASSERT_FALSE(c);
+}
+
+TEST_F(ColoringScreenTest, TheBarScrollsToTheChosenNumberAtTheWholeRangePerSecondUntilDragged) {
+    auto record = Picture({std::string(20, '0')}, 20);
+    for (int k = 0; k < 20; ++k) record->fields[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
+    Open(record);
+    ASSERT_EQ(parts.board->imagesColorsHolder->childCount(), 20);
+    engine::ScrollRect* bar = parts.board->colorsScrollView;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->horizontalNormalizedPosition(), 0.0f, 1e-4f);
+
+    parts.board->ClickedOnColor("12");
+    const float target = parts.board->targetNormalizedPosition;
+    ASSERT_GT(target, 0.5f);
+    runner->RunSeconds(0.25);
+    EXPECT_NEAR(bar->horizontalNormalizedPosition(), 0.25f, 0.03f) << "at most the whole range per second";
+    runner->RunSeconds(1.0);
+    EXPECT_NEAR(bar->horizontalNormalizedPosition(), target, 0.002f);
+
+    parts.board->ClickedOnColor("0");
+    runner->RunSeconds(0.1);
+    parts.board->DragStarted();
+    const float stopped = bar->horizontalNormalizedPosition();
+    runner->RunSeconds(0.3);
+    EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), stopped);
 }
 
 TEST_F(ColoringScreenTest, FinishingThroughTouchesEndsInTheActionsAfterContinue) {
