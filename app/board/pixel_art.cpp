@@ -758,18 +758,15 @@ void PixelArt::ContinueButtonOnFinieshedColoringClicked() {
 
 void PixelArt::ColorAllFields() {
     if (!holder) return;
-    const int w = fieldMatrix.width();
-    const int h = fieldMatrix.height();
-    const std::size_t cells = holder->CellCount();
-    for (std::size_t i = 0; i < cells; ++i) {
-        int n = holder->fields[i];
-        if (n < 0 || static_cast<std::size_t>(n) >= clrs.size()) continue;
-        int x = static_cast<int>(i / static_cast<std::size_t>(std::max(holder->height, 1)));
-        int y = static_cast<int>(i % static_cast<std::size_t>(std::max(holder->height, 1)));
-        if (x < w && y < h)
-            if (OneField* f = fieldMatrix(x, y)) ColorFieldWith(*f, n);
-        MarkColored(i, n);
-    }
+    const int h = holder->height;
+    for (int x = 0; x < holder->width; ++x)
+        for (int y = 0; y < h; ++y) {
+            const std::size_t cell = PixelArtPhotoHolder::CellIndex(x, y, h);
+            const int n = holder->fields[cell];
+            if (n < 0 || static_cast<std::size_t>(n) >= clrs.size()) continue;
+            if (OneField* f = fieldMatrix.At(x, y)) ColorFieldWith(*f, n);
+            MarkColored(cell, n);
+        }
     holder->isStarted = true;
     holder->isFinished = true;
     FinishPhoto();
