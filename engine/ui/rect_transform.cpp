@@ -214,8 +214,9 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return c;
 }
 
-Rect RectTransform::screenRect() const {
-    auto c = GetWorldCorners();
+Rect TransformedBounds(const Matrix4x4& m, const Rect& r) {
+    const Vector3 c[4] = {m.MultiplyPoint({r.xMin(), r.yMin(), 0}), m.MultiplyPoint({r.xMin(), r.yMax(), 0}),
+                          m.MultiplyPoint({r.xMax(), r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.yMin(), 0})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const auto& p : c) {
         x0 = Mathf::Min(x0, p.x);
@@ -224,6 +225,13 @@ Rect RectTransform::screenRect() const {
         y1 = Mathf::Max(y1, p.y);
     }
     return Rect::MinMax(x0, y0, x1, y1);
+}
+
+Rect RectTransform::screenRect() const {
+    Node* n = node();
+    if (!n) return rect();
+    Sync();
+    return TransformedBounds(n->localToWorldMatrix(), rect());
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint,

@@ -95,6 +95,9 @@ private:
     mutable bool adopted_ = false;
 };
 
+// The axis-aligned box around a local rectangle after a transform (its screen box for overlays).
+Rect TransformedBounds(const Matrix4x4& m, const Rect& local);
+
 // Conversions between screen points and interface rectangles (overlay canvases: world = screen).
 struct RectTransformUtility {
     // The screen point in the rectangle's own coordinates (the space of rect()). False when the

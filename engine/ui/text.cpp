@@ -349,7 +349,7 @@ const TextLayout& Text::GenerateLayout() const {
     key = HashF(key, resizeTextMaxSize);
     key = Hash(key, static_cast<std::uint64_t>(alignment) * 64 + static_cast<std::uint64_t>(fontStyle) * 8 +
                         (supportRichText ? 1 : 0) + (horizontalOverflow == HorizontalWrapMode::Wrap ? 2 : 0) +
-                        (resizeTextForBestFit ? 4 : 0));
+                        (resizeTextForBestFit ? 4 : 0) + (verticalOverflow == VerticalWrapMode::Truncate ? 128 * 64 : 0));
     key = Hash(key, metricsVersion_);
     if (cacheValid_ && key == cacheKey_) return cache_;
 
@@ -364,6 +364,22 @@ const TextLayout& Text::GenerateLayout() const {
         while (size > lo && !fits(lay)) {
             size = std::max(lo, size - 1.0f);
             lay = Layout(r.width, wrap, size);
+        }
+    }
+    if (verticalOverflow == VerticalWrapMode::Truncate) {
+        // Lines that do not fit wholly are left out, but never the first: a label a little too
+        // low for its font still shows.
+        std::size_t keep = 0;
+        float h = 0;
+        while (keep < lay.lines.size() && (keep == 0 || h + lay.lines[keep].height <= r.height + 0.01f))
+            h += lay.lines[keep++].height;
+        if (keep < lay.lines.size()) {
+            std::size_t glyphEnd = keep ? lay.lines[keep - 1].firstGlyph + lay.lines[keep - 1].glyphCount : 0;
+            lay.glyphs.resize(glyphEnd);
+            lay.lines.resize(keep);
+            lay.height = h;
+            lay.width = 0;
+            for (const auto& line : lay.lines) lay.width = std::max(lay.width, line.width);
         }
     }
     // Place lines by the alignment: glyph x from the rect's left, y of the line's bottom.

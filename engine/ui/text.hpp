@@ -91,13 +91,15 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     bool supportRichText = true;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    // Truncate leaves out lines below the rectangle (the first line always shows).
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1.0f;
     // Shrinks the size (down to resizeTextMinSize) until the text fits the rectangle.
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10, resizeTextMaxSize = 40;
 
-    // Lays the text out in its rectangle (cached until something changes).
+    // Lays the text out in its rectangle (cached until something changes; the reference holds
+    // until the next call).
     const TextLayout& GenerateLayout() const;
     // The link id under a point in the node's own coordinates (see
     // RectTransformUtility::ScreenPointToLocalPointInRectangle), or "" when none.

@@ -23,19 +23,6 @@ struct Walk {
     Rect screen;
 };
 
-Rect Bounds(const Matrix4x4& m, const Rect& r) {
-    Vector3 c[4] = {m.MultiplyPoint({r.xMin(), r.yMin(), 0}), m.MultiplyPoint({r.xMin(), r.yMax(), 0}),
-                    m.MultiplyPoint({r.xMax(), r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.yMin(), 0})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const auto& p : c) {
-        x0 = Mathf::Min(x0, p.x);
-        x1 = Mathf::Max(x1, p.x);
-        y0 = Mathf::Min(y0, p.y);
-        y1 = Mathf::Max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = Mathf::Max(a.xMin(), b.xMin()), y0 = Mathf::Max(a.yMin(), b.yMin());
     float x1 = Mathf::Min(a.xMax(), b.xMax()), y1 = Mathf::Min(a.yMax(), b.yMax());
@@ -70,7 +57,7 @@ void Emit(Walk& w, const Graphic& g, const Matrix4x4& m, const Rect& rect, float
     } else {
         return;
     }
-    it.screenBounds = Bounds(m, it.localRect);
+    it.screenBounds = TransformedBounds(m, it.localRect);
     if (!Touches(it.screenBounds, clipped ? Intersect(clip, w.screen) : w.screen)) return;
     Color base = g.color;
     base.a *= alpha;
@@ -129,7 +116,7 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
         }
     }
     if ((mask || rectMask) && rt) {
-        Rect mine = Bounds(m, rect);
+        Rect mine = TransformedBounds(m, rect);
         clip = clipped ? Intersect(clip, mine) : mine;
         clipped = true;
         if (clip.width <= 0 || clip.height <= 0) return;  // nothing below can show

@@ -5,27 +5,19 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/text.hpp"
-#include "platform/headless/headless_runner.hpp"
+#include "ui_fixture.hpp"
 
 using namespace engine;
 
 namespace {
 
-// A canvas at reference size (scale 1) holding one 500 x 100 group at the screen's lower-left.
-struct LayoutFixture : ::testing::Test {
-    platform::HeadlessRunner runner{1080, 1920};
-    Node* canvas = nullptr;
+// One 500 x 100 group at the screen's lower-left.
+struct LayoutFixture : uitest::CanvasFixture {
     Node* group = nullptr;
 
     void SetUp() override {
-        canvas = Node::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<CanvasScaler>();
-        group = Node::Create("Group", canvas);
-        auto* rt = RectTransform::Of(group);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetSizeDelta({500, 100});
+        CanvasFixture::SetUp();
+        group = Box("Group", {0, 0, 500, 100}, nullptr, false);
     }
     Node* Child(float prefW, float prefH, Vector2 size = {60, 30}) {
         Node* n = Node::Create("c" + std::to_string(group->childCount()), group);

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
-#include "platform/headless/headless_runner.hpp"
+#include "ui_fixture.hpp"
 
 using namespace engine;
 
@@ -16,24 +15,15 @@ namespace {
 
 // A 400 x 400 horizontal view at screen (100, 100) over content 1200 wide with three 400-wide
 // buttons, on a reference-sized screen (one reference unit = one pixel).
-struct ScrollFixture : ::testing::Test {
-    platform::HeadlessRunner runner{1080, 1920};
+struct ScrollFixture : uitest::CanvasFixture {
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
     std::vector<std::string> clicks;
     int beginDrags = 0;
 
     void SetUp() override {
-        Node* canvas = Node::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<CanvasScaler>();
-        Node* view = Node::Create("Palette", canvas);
-        auto* rt = RectTransform::Of(view);
-        rt->SetAnchors({0, 0}, {0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition({100, 100});
-        rt->SetSizeDelta({400, 400});
-        view->AddComponent<Image>();
+        CanvasFixture::SetUp();
+        Node* view = Box("Palette", {100, 100, 400, 400});
         Node* viewport = Node::Create("Viewport", view);
         RectTransform::Of(viewport)->Stretch();
         viewport->AddComponent<RectMask2D>();
@@ -60,16 +50,7 @@ struct ScrollFixture : ::testing::Test {
     }
 
     // Finger down at x, moved by dx per frame for `frames` frames, then lifted.
-    void Swipe(float x, float dx, int frames, float y = 300) {
-        runner.TouchDown(0, x, y);
-        runner.RunFrames(1);
-        for (int f = 1; f <= frames; ++f) {
-            runner.TouchMove(0, x + dx * static_cast<float>(f), y);
-            runner.RunFrames(1);
-        }
-        runner.TouchUp(0);
-        runner.RunFrames(1);
-    }
+    void Swipe(float x, float dx, int frames, float y = 300) { Drag(x, y, x + dx * static_cast<float>(frames), y, frames); }
 };
 
 }  // namespace

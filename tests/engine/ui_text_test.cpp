@@ -89,18 +89,25 @@ TEST(TextLayoutTest, WrapsAtSpacesAlignsAndFindsLinksUnderThePointer) {
     EXPECT_FLOAT_EQ(lay.lines[1].width, 6 * a + sp);
     // Centred lines start half the spare width in from the left edge.
     Rect r = rt->rect();
-    const TextGlyph& first = lay.glyphs[0];
+    const TextGlyph first = lay.glyphs[0];
     EXPECT_NEAR(first.x, r.xMin() + (r.width - lay.lines[0].width) / 2, 1e-3);
     EXPECT_NEAR(first.y + first.height, r.yMax(), 1e-3);
 
     // The link word opens the second line.
-    const TextGlyph& linked = lay.glyphs[lay.lines[1].firstGlyph];
+    const TextGlyph linked = lay.glyphs[lay.lines[1].firstGlyph];
     EXPECT_EQ(lay.rich.spans[static_cast<std::size_t>(linked.span)].link, "more");
     EXPECT_EQ(t->FindLinkAt({linked.x + 1, linked.y + 1}), "more");
     EXPECT_EQ(t->FindLinkAt({first.x + 1, first.y + 1}), "");
     Canvas::ForceUpdateCanvases();
     Vector3 screen = n->TransformPoint({linked.x + a * 2, linked.y + 2, 0});
     EXPECT_EQ(t->FindLinkAtScreenPoint(screen.xy()), "more");
+
+    // Lines that do not fit the height are dropped unless overflow is allowed.
+    rt->SetSizeDelta({6 * a + sp + 1, Text::fontMetrics().LineHeight(20) * 1.5f});
+    EXPECT_EQ(t->GenerateLayout().lines.size(), 1u);
+    EXPECT_EQ(t->FindLinkAt({linked.x + 1, linked.y + 1}), "");
+    t->verticalOverflow = Text::VerticalWrapMode::Overflow;
+    EXPECT_EQ(t->GenerateLayout().lines.size(), 2u);
 
     // Without markup support the tags are characters like any other.
     t->supportRichText = false;
