@@ -137,9 +137,9 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
         return Fail(ex.what());
     }
     engine::Screen::Set(options_.width, options_.height, 440.0f);
-    FrameDriver driver(*target, *fonts, options_.script);
+    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, options_.script);
     // Nobody looks at headless frames, so only those a screenshot needs are drawn.
-    engine.SetRenderer([&] { driver.Draw(false); });
+    engine.SetRenderer([&] { driver->Draw(false); });
 
     const double dt = 1.0 / 60.0;
     double realtime = 0.0;
@@ -148,9 +148,9 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
         if (run.maxFrames >= 0 && frames >= run.maxFrames) break;
         if (engine::Application::quitRequested()) break;
         engine::FrameInput in;
-        if (!driver.BeforeFrame(realtime, in.events)) break;
+        if (!driver->BeforeFrame(realtime, in.events)) break;
         // Without a window a finished script is the end of the run.
-        if (driver.hasScript() && driver.scriptFinished() && !driver.wantsDraw() && in.events.pointers.empty() &&
+        if (driver->hasScript() && driver->scriptFinished() && !driver->wantsDraw() && in.events.pointers.empty() &&
             in.events.keysDown.empty())
             break;
         realtime += dt;
@@ -160,9 +160,10 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
         target->EndFrame();
         ++frames;
     }
-    int code = driver.ScriptResult();
+    int code = driver->ScriptResult();
     engine.SetRenderer(nullptr);
     engine.Shutdown();
+    driver.reset();
     fonts->ClearTextures();
     return code;
 }
@@ -221,8 +222,9 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
     };
     updateGeometry();
 
-    FrameDriver driver(*target, *fonts, options_.script);
-    engine.SetRenderer([&] { driver.Draw(true); });
+    // Made after and gone before the renderer and fonts it draws with.
+    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, options_.script);
+    engine.SetRenderer([&] { driver->Draw(true); });
 
     SDL_RendererInfo info{};
     bool vsynced = SDL_GetRendererInfo(target->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
@@ -255,7 +257,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
         if (quit) break;
         double t = now();
         input.Tick(t, in.events);
-        if (!driver.BeforeFrame(t, in.events)) break;
+        if (!driver->BeforeFrame(t, in.events)) break;
         // A long stall (a dragged window, a breakpoint) must not jump the app's clocks.
         in.deltaTime = std::clamp(t - last, 0.0, 0.25);
         in.realtime = t;
@@ -270,9 +272,10 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
-    int code = driver.ScriptResult();
+    int code = driver->ScriptResult();
     engine.SetRenderer(nullptr);
     engine.Shutdown();
+    driver.reset();
     engine::AudioDevice::Install(nullptr);
     audio.reset();
     fonts->ClearTextures();

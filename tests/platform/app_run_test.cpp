@@ -210,7 +210,10 @@ TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell)
     ASSERT_NE(t.cell, nullptr);
     const auto dir = runner->UseTempDataDir() / "window";
     std::filesystem::create_directories(dir);
-    int rc = RunApp(dir, TapScript(t, dir / "shot.png"), "xvfb-run -a -s '-screen 0 1280x1024x24'", "");
+    // The display libraries (X, D-Bus, GL) keep memory until exit; sanitizer builds must not
+    // count that against the app, whose own leaks the headless runs check.
+    int rc = RunApp(dir, TapScript(t, dir / "shot.png"),
+                    "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'", "");
     ASSERT_EQ(rc, 0) << Output(dir);
     ExpectCellColored(dir / "shot.png", t);
 }
