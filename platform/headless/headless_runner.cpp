@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
+#include "engine/io/data_folder.hpp"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ HeadlessRunner::~HeadlessRunner() {
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
         engine::Application::SetPersistentDataPath("");
+        engine::DataFolder::Reset();
     }
 }
 
@@ -106,7 +108,9 @@ const std::filesystem::path& HeadlessRunner::UseTempDataDir() {
         }
         if (tempDir_.empty()) engine::Log::Error("could not make a temporary data folder in {}", base.string());
     }
+    // Both names of the data folder move together, so saved lists land in the test's folder too.
     engine::Application::SetPersistentDataPath(tempDir_.string());
+    if (!tempDir_.empty()) engine::DataFolder::Set(tempDir_);
     return tempDir_;
 }
 
@@ -114,6 +118,7 @@ void HeadlessRunner::SetDataDir(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     engine::Application::SetPersistentDataPath(dir.string());
+    engine::DataFolder::Set(dir);
 }
 
 int HeadlessPlatform::Run(engine::Engine& engine, const engine::RunOptions& options) {

@@ -52,7 +52,8 @@ public:
     void AdvanceWallTime(std::chrono::seconds d) { wallTime_ += d; }
     void SetLocalOffsetSeconds(int s) { localOffset_ = s; }
 
-    // Points Application::persistentDataPath at a fresh folder removed when the runner goes.
+    // Points the data folder (and Application::persistentDataPath) at a fresh folder removed when
+    // the runner goes.
     const std::filesystem::path& UseTempDataDir();
     void SetDataDir(const std::filesystem::path& dir);
 
