@@ -303,8 +303,9 @@ SDL_Texture* FontLibrary::LineTexture(SDL_Renderer* renderer, std::string_view u
                                       int& height, bool bold, std::uint32_t rgb) {
     width = height = 0;
     if (utf8.empty()) return nullptr;
-    std::string key;
-    key.reserve(utf8.size() + 16);
+    // One buffer for every lookup: a frame asks for many lines and most are in the cache.
+    std::string& key = key_;
+    key.clear();
     key += std::to_string(pixelSize);
     key += bold ? 'b' : 'r';
     key += std::to_string(rgb & 0xFFFFFF);

@@ -94,6 +94,7 @@ private:
     std::list<Line> lines_;  // most recently used first
     std::unordered_map<std::string, std::list<Line>::iterator> lineIndex_;
     std::size_t cacheLimit_ = 512;
+    std::string key_;
 };
 
 // Decodes UTF-8; a broken sequence gives U+FFFD and moves on one byte.

@@ -1,8 +1,11 @@
 #include "platform/sdl/scene_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
@@ -331,31 +334,24 @@ void SceneRenderer::DrawTextMesh(const engine::TextMesh& t, const Matrix4x4& m) 
     if (!fonts_ || linePx < 2.0f) return;
     // Other text: one texture per line, rasterized at its size on screen.
     int pixelSize = std::clamp(static_cast<int>(std::lround(linePx / 1.17f)), 4, 512);
-    std::size_t start = 0;
-    std::vector<std::string> lines;
-    while (start <= t.text.size()) {
-        std::size_t nl = t.text.find('\n', start);
-        if (nl == std::string::npos) nl = t.text.size();
-        lines.push_back(t.text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    struct Line {
-        SDL_Texture* tex;
-        float width;
-    };
-    std::vector<Line> drawn;
+    meshLines_.clear();
     float blockW = 0;
-    for (const auto& line : lines) {
+    const std::string_view all = t.text;
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t nl = all.find('\n', start);
+        if (nl == std::string_view::npos) nl = all.size();
         int tw = 0, th = 0;
-        SDL_Texture* tex = fonts_->LineTexture(target_.renderer(), line, pixelSize, tw, th, false, Rgb(t.color));
+        SDL_Texture* tex = fonts_->LineTexture(target_.renderer(), all.substr(start, nl - start), pixelSize, tw, th, false,
+                                               Rgb(t.color));
         float w = tex && th > 0 ? static_cast<float>(tw) / static_cast<float>(th) * lineLocal : 0.0f;
-        drawn.push_back({tex, w});
+        meshLines_.push_back({tex, w});
         blockW = std::max(blockW, w);
+        start = nl + 1;
     }
     const float step = lineLocal * t.lineSpacing;
     const float blockLeft = -blockW * ax;
-    float top = step * static_cast<float>(lines.size()) * ay;
-    for (const Line& l : drawn) {
+    float top = step * static_cast<float>(meshLines_.size()) * ay;
+    for (const MeshLine& l : meshLines_) {
         if (l.tex) {
             float x0 = blockLeft;
             if (t.alignment == engine::TextAlignment::Center) x0 += (blockW - l.width) * 0.5f;
@@ -458,15 +454,18 @@ void SceneRenderer::DrawUiText(const engine::Text& text, const Matrix4x4& m, flo
         Color color;
         engine::Vector2 offset;
     };
-    std::vector<Effect> passes;
+    // Shadow, outline copies, then the text itself (marked by a negative red).
+    std::array<Effect, 6> passBuf;
+    std::size_t passCount = 0;
     if (const auto* sh = text.node()->GetComponent<engine::Shadow>(); sh && sh->enabled())
-        passes.push_back({sh->effectColor, sh->effectDistance});
+        passBuf[passCount++] = {sh->effectColor, sh->effectDistance};
     if (const auto* ol = text.node()->GetComponent<engine::Outline>(); ol && ol->enabled()) {
         const auto d = ol->effectDistance;
         for (engine::Vector2 o : {engine::Vector2{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}})
-            passes.push_back({ol->effectColor, o});
+            passBuf[passCount++] = {ol->effectColor, o};
     }
-    passes.push_back({Color(-1, 0, 0, 0), {0, 0}});  // the text itself
+    passBuf[passCount++] = {Color(-1, 0, 0, 0), {0, 0}};
+    const std::span<const Effect> passes(passBuf.data(), passCount);
 
     for (const engine::TextLine& line : lay.lines) {
         if (text.verticalOverflow == engine::Text::VerticalWrapMode::Truncate && line.top - line.height < box.yMin() - 0.5f &&
@@ -480,12 +479,12 @@ void SceneRenderer::DrawUiText(const engine::Text& text, const Matrix4x4& m, flo
             while (h < end && lay.glyphs[h].span == span) ++h;
             std::size_t b0 = lay.glyphs[g].byte;
             std::size_t b1 = h < lay.glyphs.size() ? lay.glyphs[h].byte : plain.size();
-            std::string seg = plain.substr(b0, b1 - b0);
-            while (!seg.empty() && (seg.back() == '\n' || seg.back() == '\r')) seg.pop_back();
+            std::string_view seg = std::string_view(plain).substr(b0, b1 - b0);
+            while (!seg.empty() && (seg.back() == '\n' || seg.back() == '\r')) seg.remove_suffix(1);
             const engine::TextSpan& sp = lay.rich.spans[static_cast<std::size_t>(span)];
             const float size = sp.size > 0 ? static_cast<float>(sp.size) : lay.fontSize;
             const int px = std::clamp(static_cast<int>(std::lround(size * scale)), 1, 512);
-            const bool blank = seg.find_first_not_of(' ') == std::string::npos;
+            const bool blank = seg.find_first_not_of(' ') == std::string_view::npos;
             const float x0 = lay.glyphs[g].x;
             Color base = sp.hasColor ? sp.color : text.color;
             float hgt = 0;

@@ -93,6 +93,11 @@ private:
     std::int64_t frame_ = 0;
     std::vector<engine::DrawList> lists_;
     std::vector<engine::Camera*> cameras_;
+    struct MeshLine {
+        SDL_Texture* tex;
+        float width;
+    };
+    std::vector<MeshLine> meshLines_;
 };
 
 }  // namespace platform

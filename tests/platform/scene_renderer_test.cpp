@@ -250,3 +250,29 @@ TEST_F(SceneFixture, ParticlesDrawAsTintedSquaresWhereTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFixture, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
+    Node* canvas = MakeCanvas();
+    // 100 x 100 texels: a 40-texel frame of blue edges with red corners, green inside.
+    auto tex = std::make_shared<Texture2D>(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            bool ex = x < 40 || x >= 60, ey = y < 40 || y >= 60;
+            tex->SetPixel(x, y, ex && ey ? Color(1, 0, 0) : (ex || ey) ? Color(0, 0, 1) : Color(0, 1, 0));
+        }
+    tex->Apply();
+    auto* img = Box(canvas, {0, 0, 1000, 1500})->AddComponent<Image>();
+    auto sprite = Sprite::Create(tex);
+    sprite->border = {40, 40, 40, 40};
+    img->sprite = sprite;
+    img->type = Image::Type::Sliced;
+    auto shot = Frame();
+    EXPECT_TRUE(Near(At(shot, 2, 189), {255, 0, 0}, 10));   // lower-left corner, 4 pixels square
+    EXPECT_TRUE(Near(At(shot, 2, 120), {0, 0, 255}, 10));   // left edge, stretched up
+    EXPECT_TRUE(Near(At(shot, 50, 120), {0, 255, 0}, 10));  // the middle
+    EXPECT_TRUE(Near(At(shot, 97, 44), {255, 0, 0}, 10));   // upper-right corner
+}
+
+}  // namespace
