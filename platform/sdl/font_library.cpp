@@ -141,7 +141,7 @@ FontLibrary::FontLibrary(std::vector<Face> faces) : faces_(std::move(faces)) {
     faceBroken_.assign(faces_.size(), false);
     bool any = false;
     for (int i = 0; i < static_cast<int>(faces_.size()); ++i)
-        if (Font(i, 16, false)) any = true;
+        if (Font(i, kProbePixels, false)) any = true;
     if (!any) {
         TTF_Quit();
         throw FontError("none of the interface fonts could be opened (" + faces_.front().file.string() + " ...)");
@@ -151,7 +151,7 @@ FontLibrary::FontLibrary(std::vector<Face> faces) : faces_(std::move(faces)) {
 FontLibrary::~FontLibrary() {
     ClearTextures();
     for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     fonts_.clear();
     TTF_Quit();
 }
@@ -160,7 +160,23 @@ TTF_Font* FontLibrary::Font(int face, int pixelSize, bool bold) {
     if (face < 0 || face >= static_cast<int>(faces_.size()) || faceBroken_[static_cast<std::size_t>(face)]) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
     std::uint64_t key = (static_cast<std::uint64_t>(face) << 32) | (static_cast<std::uint64_t>(pixelSize) << 1) | (bold ? 1 : 0);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.font;
+    }
+    // Every open font holds its file open; a pinch passes through many sizes, so the least
+    // recently used go (the probing size stays, it answers which face has a character).
+    if (fonts_.size() >= kMaxOpenFonts) {
+        auto oldest = fonts_.end();
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+            if (((it->first >> 1) & 0x7FFFFFFF) != static_cast<std::uint64_t>(kProbePixels) &&
+                (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest != fonts_.end()) {
+            TTF_CloseFont(oldest->second.font);
+            fonts_.erase(oldest);
+        }
+    }
     const Face& f = faces_[static_cast<std::size_t>(face)];
     TTF_Font* font = TTF_OpenFontIndex(f.file.string().c_str(), pixelSize, f.index);
     if (!font) {
@@ -172,7 +188,7 @@ TTF_Font* FontLibrary::Font(int face, int pixelSize, bool bold) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (f.script) TTF_SetFontScriptName(font, f.script);
     if (f.rightToLeft) TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-    fonts_[key] = font;
+    fonts_[key] = {font, ++useClock_};
     return font;
 }
 
@@ -186,10 +202,10 @@ int FontLibrary::FaceFor(char32_t c) {
         bool own = f.script && ((IsArabic(c) && std::string_view(f.script) == "Arab") ||
                                 (IsThai(c) && std::string_view(f.script) == "Thai"));
         if (own)
-            if (TTF_Font* font = Font(i, 16, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
+            if (TTF_Font* font = Font(i, kProbePixels, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
     }
     for (int i = 0; i < static_cast<int>(faces_.size()) && found < 0; ++i)
-        if (TTF_Font* font = Font(i, 16, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
+        if (TTF_Font* font = Font(i, kProbePixels, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
     faceOf_[c] = found;
     return found;
 }
@@ -210,7 +226,7 @@ std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::string_view utf8) {
         int face = -1;
         if (!runs.empty()) {
             int cur = runs.back().face;
-            TTF_Font* f = Font(cur, 16, false);
+            TTF_Font* f = Font(cur, kProbePixels, false);
             // Inside a right-to-left run only spaces and marks stay; digits and Latin signs keep
             // their own left-to-right order as a run of their own.
             bool rtl = faces_[static_cast<std::size_t>(cur)].rightToLeft;

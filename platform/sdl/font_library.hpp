@@ -69,6 +69,7 @@ public:
     // Drops every cached texture (before the renderer they live on goes).
     void ClearTextures();
     std::size_t cachedLineCount() const { return lines_.size(); }
+    std::size_t openFontCount() const { return fonts_.size(); }
     void SetCacheLimit(std::size_t lines) { cacheLimit_ = lines; }
 
 private:
@@ -81,7 +82,14 @@ private:
     bool LineIsRightToLeft(std::string_view utf8);
 
     std::vector<Face> faces_;
-    std::unordered_map<std::uint64_t, TTF_Font*> fonts_;  // (face, size, bold) -> open font
+    static constexpr int kProbePixels = 16;
+    static constexpr std::size_t kMaxOpenFonts = 40;
+    struct OpenFont {
+        TTF_Font* font;
+        std::uint64_t lastUse;
+    };
+    std::unordered_map<std::uint64_t, OpenFont> fonts_;  // (face, size, bold) -> open font
+    std::uint64_t useClock_ = 0;
     std::unordered_map<char32_t, int> faceOf_;
     std::vector<bool> faceBroken_;
 

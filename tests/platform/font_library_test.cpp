@@ -88,6 +88,20 @@ TEST(FontLibrary, MeasuresAndCachesLines) {
     SDL_FreeSurface(surf);
 }
 
+TEST(FontLibrary, ManySizesDoNotKeepEveryFontFileOpen) {
+    // A pinch draws numbers at every size on the way; each open size holds its file open.
+    for (int px = 8; px < 300; px += 2) {
+        int w = 0, h = 0;
+        Fonts().Measure("12 \u0645\u0648", px, w, h);
+        ASSERT_GT(w, 0) << px;
+    }
+    EXPECT_LE(Fonts().openFontCount(), 40u);
+    SDL_Surface* s = Fonts().RenderLine("0123456789", 12);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(InkColumns(s), 10);
+    SDL_FreeSurface(s);
+}
+
 TEST(FontLibrary, NoFontsIsAClearError) {
     auto empty = std::filesystem::temp_directory_path() / "pixelart-no-fonts-here";
     std::filesystem::create_directories(empty);
