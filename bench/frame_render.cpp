@@ -126,6 +126,7 @@ void Measure(benchmark::State& state, Scene& scene, bool isEmpty) {
     state.counters["calls"] = static_cast<double>(st.batches);
     state.counters["parts"] = static_cast<double>(st.worldParts);
     state.counters["digits"] = static_cast<double>(st.digits);
+    state.counters["fill_screens"] = st.filledScreens;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

@@ -82,10 +82,11 @@ void DrawList::Build(const Camera& camera) {
         if (i + 16 < count && slots[i + 16]) __builtin_prefetch(slots[i + 16]);
         if (i + 8 < count && slots[i + 8] && slots[i + 8]->node()) __builtin_prefetch(slots[i + 8]->node());
         Renderer* r = slots[i];
-        if (!r || !r->enabled) continue;
+        // The layer first: it is on the part itself, so a camera that draws one layer (an
+        // overlay) skips the rest without touching their nodes.
+        if (!r || !r->enabled || !(LayerBit(r->layer) & camera.cullingMask)) continue;
         const Node* n = r->node();
         if (!n || !n->activeInHierarchy() || r->isPendingDestroy()) continue;
-        if (!(LayerBit(r->layer) & camera.cullingMask)) continue;
         if (root && !n->IsChildOf(*root)) continue;
         Matrix4x4 m = cache.Of(*n);
         float dist = m.m[2][3] - camZ;

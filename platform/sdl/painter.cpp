@@ -1,13 +1,58 @@
 #include "platform/sdl/painter.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 namespace {
 bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
+void Painter::FillDirect() {
+    // What SDL has queued so far must land first, to keep the drawing order.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+    if (hasClip_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return;
+    const Uint32 pixel = SDL_MapRGBA(direct_->format, fillColor_.r, fillColor_.g, fillColor_.b, fillColor_.a);
+    // SDL_FillRect clips to the surface's clip, which the renderer leaves set to whatever it
+    // last used: ours goes in for the fills and the renderer's comes back after.
+    SDL_Rect rendererClip;
+    SDL_GetClipRect(direct_, &rendererClip);
+    SDL_SetClipRect(direct_, &bounds);
+    if (SDL_MUSTLOCK(direct_)) SDL_LockSurface(direct_);
+    auto* base = static_cast<Uint8*>(direct_->pixels);
+    for (const SDL_FRect& f : fills_) {
+        int x0 = static_cast<int>(std::floor(f.x + 0.5f)), y0 = static_cast<int>(std::floor(f.y + 0.5f));
+        int x1 = static_cast<int>(std::floor(f.x + f.w + 0.5f)), y1 = static_cast<int>(std::floor(f.y + f.h + 0.5f));
+        x0 = std::max(x0, bounds.x);
+        y0 = std::max(y0, bounds.y);
+        x1 = std::min(x1, bounds.x + bounds.w);
+        y1 = std::min(y1, bounds.y + bounds.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (x1 - x0 >= 512) {
+            // Long rows: SDL's streaming fill is the faster one there.
+            SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_FillRect(direct_, &r, pixel);
+            continue;
+        }
+        for (int y = y0; y < y1; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * direct_->pitch);
+            std::fill(row + x0, row + x1, pixel);
+        }
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    SDL_SetClipRect(direct_, &rendererClip);
+}
+
 void Painter::FlushFills() {
     if (fills_.empty()) return;
+    if (direct_ && fillColor_.a == 255 && direct_->format->BytesPerPixel == 4) {
+        FillDirect();
+        ++counters_.calls;
+        fills_.clear();
+        return;
+    }
     // Opaque fills need no blending, which is the fast path of the software renderer.
     SDL_SetRenderDrawBlendMode(renderer_, fillColor_.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, fillColor_.r, fillColor_.g, fillColor_.b, fillColor_.a);
@@ -40,6 +85,7 @@ void Painter::Fill(const SDL_FRect& rect, SDL_Color color) {
     fillColor_ = color;
     fills_.push_back(rect);
     ++counters_.fills;
+    counters_.filledPixels += static_cast<double>(rect.w) * static_cast<double>(rect.h);
 }
 
 void Painter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, bool flipX,

@@ -22,6 +22,20 @@ public:
         Flush();
         renderer_ = renderer;
     }
+    // Opaque fills are written straight into this surface (the software renderer's own), which
+    // is several times faster than SDL's fill for rectangles of a few hundred pixels. Null: all
+    // through SDL.
+    void SetDirectSurface(SDL_Surface* surface) {
+        Flush();
+        direct_ = surface;
+    }
+    // The clip the renderer was given, in pixels; null for none. Direct fills honour it.
+    void SetClip(const SDL_Rect* clip) {
+        Flush();
+        hasClip_ = clip != nullptr;
+        if (clip) clip_ = *clip;
+        SDL_RenderSetClipRect(renderer_, clip);
+    }
 
     // SDL pixel coordinates, top-left origin.
     void Fill(const SDL_FRect& rect, SDL_Color color);
@@ -35,6 +49,7 @@ public:
 
     struct Counters {
         std::int64_t fills = 0, copies = 0, triangles = 0, calls = 0;
+        double filledPixels = 0;  // area of the fills, overlaps counted each time
     };
     const Counters& counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }
@@ -48,8 +63,12 @@ private:
     enum class Pending { None, Fills, Triangles };
     void FlushFills();
     void FlushTriangles();
+    void FillDirect();
 
     SDL_Renderer* renderer_;
+    SDL_Surface* direct_ = nullptr;
+    bool hasClip_ = false;
+    SDL_Rect clip_{};
     Pending pending_ = Pending::None;
     SDL_Color fillColor_{};
     std::vector<SDL_FRect> fills_;

@@ -158,37 +158,52 @@ void SceneRenderer::DrawQuadTexels(SDL_Texture* tex, const Matrix4x4& m, const R
     painter_.Quad(tex, p, t, color);
 }
 
-void SceneRenderer::SetClip(const SDL_Rect* clip) {
-    painter_.Flush();
-    SDL_RenderSetClipRect(target_.renderer(), clip);
-}
+void SceneRenderer::SetClip(const SDL_Rect* clip) { painter_.SetClip(clip); }
 
 void SceneRenderer::Draw() {
     ++frame_;
     stats_ = Stats{};
     painter_.ResetCounters();
     CheckRenderer();
+    painter_.SetDirectSurface(target_.directSurface());
     SDL_Renderer* r = target_.renderer();
     height_ = target_.height();
-    SDL_RenderSetClipRect(r, nullptr);
-    auto c = clearColor.ToBytes();
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
-
+    painter_.SetClip(nullptr);
     engine::Camera::AllCameras(cameras_);
+    // Filling the screen is most of an empty frame's cost on the software renderer. A camera
+    // that clears the whole screen to a color hides everything drawn before it, so drawing
+    // starts there, and our own clear is needed only when no camera does that.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        const engine::Camera& cam = *cameras_[i];
+        if (cam.clearFlags == engine::CameraClearFlags::SolidColor && cam.rect.x <= 0 && cam.rect.y <= 0 &&
+            cam.rect.xMax() >= 1 && cam.rect.yMax() >= 1) {
+            first = i;
+            covered = true;
+        }
+    }
+    if (!covered) {
+        auto c = clearColor.ToBytes();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(r);
+    }
     if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
-    for (std::size_t i = 0; i < cameras_.size(); ++i) DrawWorld(*cameras_[i], i);
+    for (std::size_t i = first; i < cameras_.size(); ++i) DrawWorld(*cameras_[i], i);
     SetClip(nullptr);
     DrawCanvases();
     Finish();
 }
 
 void SceneRenderer::Finish() {
-    painter_.Flush();
-    SDL_RenderSetClipRect(target_.renderer(), nullptr);
+    painter_.SetClip(nullptr);
+    painter_.SetDirectSurface(nullptr);
     const auto& k = painter_.counters();
     stats_.quads = k.fills + k.copies + k.triangles;
     stats_.batches = k.calls;
+    const double area = static_cast<double>(target_.width()) * static_cast<double>(std::max(1, height_));
+    stats_.filledScreens = k.filledPixels / area;
 }
 
 PixelImage SceneRenderer::DrawToImage(int width, int height) {
@@ -204,6 +219,7 @@ PixelImage SceneRenderer::DrawCamera(const engine::Camera& camera, int width, in
         stats_ = Stats{};
         painter_.ResetCounters();
         CheckRenderer();
+        painter_.SetDirectSurface(nullptr);
         height_ = height;
         SDL_SetRenderDrawColor(target_.renderer(), 0, 0, 0, 0);
         SDL_RenderClear(target_.renderer());
@@ -232,10 +248,18 @@ void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
     if (camera.clearFlags == engine::CameraClearFlags::SolidColor) {
         // A clear replaces what is there, so it needs no blending (and is far cheaper without).
         auto b = camera.backgroundColor.ToBytes();
-        SDL_SetRenderDrawBlendMode(target_.renderer(), SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target_.renderer(), b.r, b.g, b.b, b.a);
-        SDL_RenderFillRect(target_.renderer(), &vp);
+        if (b.a == 255) {
+            painter_.Fill({static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
+                           static_cast<float>(vp.h)},
+                          {b.r, b.g, b.b, b.a});
+        } else {
+            painter_.Flush();
+            SDL_SetRenderDrawBlendMode(target_.renderer(), SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(target_.renderer(), b.r, b.g, b.b, b.a);
+            SDL_RenderFillRect(target_.renderer(), &vp);
+        }
     }
+    if (camera.cullingMask == 0) return;  // it only clears
     // One list per camera slot keeps its memory from frame to frame.
     if (slot >= lists_.size()) lists_.resize(slot + 1);
     engine::DrawList& list = lists_[slot];

@@ -44,6 +44,7 @@ public:
         std::int64_t digits = 0;     // cell-number digits drawn
         std::int64_t hiddenDigits = 0;  // numbers too small to read, not drawn
         std::int64_t texts = 0;      // text segments drawn from line textures
+        double filledScreens = 0;    // area of plain fills over the target's area
     };
 
     SceneRenderer(SdlRenderTarget& target, FontLibrary* fonts);

@@ -47,6 +47,9 @@ public:
     // Moves when the renderer is made again (an offscreen resize); textures made on the old one are gone.
     int generation() const { return generation_; }
     bool isSoftware() const { return surface_ != nullptr; }
+    // The memory the offscreen renderer draws into, while no offscreen image is bound: plain
+    // fills can go there directly. Null for windows and while drawing into an image.
+    SDL_Surface* directSurface() const { return bound_ ? nullptr : surface_; }
     // The size drawing goes to now: the offscreen texture while one is bound, else the output.
     int width() const;
     int height() const;

@@ -276,3 +276,27 @@ TEST_F(SceneFixture, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies, triangles and plain fills go through different paths; the drawing order holds across them.
+TEST_F(SceneFixture, PartsOfEveryKindKeepTheirDrawingOrder) {
+    MakeCamera(1.0f, {0, 0, 0});
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    tex->Fill({0, 0, 1});
+    tex->Apply();
+    Node* back = Node::Create("Back");
+    back->localPosition = {0, 0, 2};
+    auto* sprite = back->AddComponent<SpriteRenderer>();
+    sprite->sprite = tex;
+    sprite->size = {1, 1};
+    MakeQuad({0.25f, 0, 1}, 0.5f, Material::Create("mid", {1, 0, 0}));  // nearer: over the sprite
+    QuadRenderer* turned = MakeQuad({-0.25f, 0, 0}, 0.3f, Material::Create("front", {0, 1, 0}));
+    turned->node()->localEulerAngles = {0, 0, 45};  // nearest, and drawn as triangles
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 54 - 40, 96 + 40), {0, 0, 255}));  // only the sprite there
+    EXPECT_TRUE(Near(At(img, 54 + 24, 96), {255, 0, 0}));       // the quad over the sprite
+    EXPECT_TRUE(Near(At(img, 54 - 24, 96), {0, 255, 0}));       // the turned quad over both
+}
+
+}  // namespace
