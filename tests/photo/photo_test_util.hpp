@@ -7,19 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/io/atomic_file.hpp"
 #include "engine/render/texture2d.hpp"
 
 namespace app::testing {
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards; the process id keeps parallel runs of the same
+// test (a regular and a sanitizer build) apart.
 class TempFolder {
 public:
     TempFolder() {
         static std::atomic<int> counter{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::temp_directory_path() /
-                ("pixelart-photo-" + std::string(info ? info->name() : "x") + "-" + std::to_string(counter++));
+                ("pixelart-photo-" + std::string(info ? info->name() : "x") + "-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
