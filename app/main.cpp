@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/scenes/main_scene.hpp"
+#include "app/shell/language.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
     engine::SettingsStore::OpenDefault();
+    // A language chosen earlier stays in force whatever the device says now.
+    app::Language::LoadStoredLanguage();
     engine::SceneManager::Register("MainScene", app::BuildMainScene);
     engine::SceneManager::LoadScene(0);
 
@@ -121,5 +124,11 @@ int main(int argc, char** argv) {
     run.maxFrames = frames;
     int code = platform->Run(engine, run);
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
+    // Most settings are saved as they are written; this catches any that were not.
+    try {
+        engine::SettingsStore::Save();
+    } catch (const engine::StorageError& ex) {
+        engine::Log::Error("settings not saved: {}", ex.what());
+    }
     return code;
 }
