@@ -17,7 +17,6 @@
 #include "app/gallery/all_categories_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
-#include "engine/io/data_folder.hpp"
 #include "engine/render/box_collider.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
@@ -51,7 +50,7 @@ struct BoardScene {
         using engine::Node;
         engine::Log::SetLevel(engine::LogLevel::Error);
         // Whatever a benchmark saves goes to a folder of its own, never the user's.
-        engine::DataFolder::Set(runner.UseTempDataDir());
+        runner.UseTempDataDir();
         auto* root = Node::Create("Root");
         auto* gallery = root->AddComponent<app::AllCategoriesController>();
         gallery->categoryNames = {"Bench"};

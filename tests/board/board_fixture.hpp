@@ -23,7 +23,6 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/time.hpp"
-#include "engine/io/data_folder.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/box_collider.hpp"
 #include "engine/render/material.hpp"
@@ -114,7 +113,7 @@ protected:
         MyWorksChooseActionDialog::addTextureFromMyWorksClicked = false;
         runner.emplace();
         // Saved lists go to a folder of the test's own, never the user's.
-        engine::DataFolder::Set(runner->UseTempDataDir());
+        runner->UseTempDataDir();
         engine::SceneManager::Register("BoardTest", [this](engine::SceneBuild&) { Build(); });
         engine::SceneManager::LoadScene("BoardTest");
         runner->RunFrames(1);
@@ -123,7 +122,6 @@ protected:
     void TearDown() override {
         // The board still shown saves as the scene goes, into the test's folder.
         runner.reset();
-        engine::DataFolder::Reset();
         engine::AudioDevice::Install(nullptr);
         engine::SettingsStore::Reset();
     }

@@ -14,7 +14,6 @@
 #include "app/scenes/coloring_screen_scene.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "engine/core/node.hpp"
-#include "engine/io/data_folder.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -34,7 +33,7 @@ protected:
         PixelArt::blockPanAndZoom = PixelArt::photoIsFinished = false;
         ColoringControll::smallOrthograficSize = false;
         runner.emplace();
-        engine::DataFolder::Set(runner->UseTempDataDir());
+        runner->UseTempDataDir();
         engine::SceneManager::Register("ColoringScreenTest", [this](engine::SceneBuild&) {
             auto* services = engine::Node::Create("Services");
             gallery = services->AddComponent<AllCategoriesController>();
@@ -51,7 +50,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        engine::DataFolder::Reset();
         engine::SettingsStore::Reset();
     }
 
@@ -185,7 +183,7 @@ TEST_F(ColoringScreenTest, HidingTheScreenSavesTheListAndParksTheCells) {
 TEST(MainSceneTest, TheAppOpensTheBoardOnTheFirstPictureOfTheFirstCategory) {
     engine::SettingsStore::Reset();
     std::optional<platform::HeadlessRunner> runner{std::in_place};
-    engine::DataFolder::Set(runner->UseTempDataDir());
+    runner->UseTempDataDir();
     engine::SceneManager::Register("MainScene", BuildMainScene);
     engine::SceneManager::LoadScene("MainScene");
     runner->RunFrames(2);
@@ -196,7 +194,6 @@ TEST(MainSceneTest, TheAppOpensTheBoardOnTheFirstPictureOfTheFirstCategory) {
     EXPECT_GE(PixelArt::pixelArt->fieldsPool.size(), 2000u);
     EXPECT_GT(PixelArt::pixelArt->imagesColorsHolder->childCount(), 0);
     runner.reset();  // the board saves as the scene goes, into the test's folder
-    engine::DataFolder::Reset();
 }
 
 }  // namespace

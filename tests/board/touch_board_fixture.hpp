@@ -17,7 +17,6 @@
 #include "app/scenes/coloring_screen_scene.hpp"
 #include "app/services/miscellaneous_helper.hpp"
 #include "engine/core/node.hpp"
-#include "engine/io/data_folder.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -64,7 +63,7 @@ protected:
         app::PowerUpsController::bombActivated = false;
         app::PowerUpsController::killTheColorActivated = false;
         runner.emplace();
-        engine::DataFolder::Set(runner->UseTempDataDir());
+        runner->UseTempDataDir();
         engine::SceneManager::Register("TouchBoard", [this](engine::SceneBuild&) {
             engine::Node* services = engine::Node::Create("Services");
             gallery = services->AddComponent<app::AllCategoriesController>();
@@ -84,7 +83,6 @@ protected:
 
     void TearDown() override {
         runner.reset();  // the board saves as the scene goes, into the test's folder
-        engine::DataFolder::Reset();
         engine::SettingsStore::Reset();
         app::MiscellaneousHelper::Install(nullptr);
     }

@@ -1,41 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "engine/io/atomic_file.hpp"
 #include "engine/render/texture2d.hpp"
+#include "tests/engine/io_temp_dir.hpp"
 
 namespace app::testing {
 
-// A fresh folder per test, removed afterwards; the process id keeps parallel runs of the same
-// test (a regular and a sanitizer build) apart.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("pixelart-photo-" + std::string(info ? info->name() : "x") + "-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// A fresh folder per test, removed afterwards.
+using TempFolder = engine_test::TempDir;
 
 // A small opaque PNG of two colour halves, written to `file`.
 inline void WriteTestPng(const std::filesystem::path& file, int w = 40, int h = 40) {

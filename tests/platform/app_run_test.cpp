@@ -17,7 +17,6 @@
 #include "app/board/pixel_art.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "engine/core/node.hpp"
-#include "engine/io/data_folder.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/image_codec.hpp"
@@ -46,7 +45,7 @@ protected:
         PixelArt::blockPanAndZoom = PixelArt::photoIsFinished = false;
         ColoringControll::smallOrthograficSize = false;
         runner.emplace(1080, 1920);
-        engine::DataFolder::Set(runner->UseTempDataDir());
+        runner->UseTempDataDir();
         engine::SceneManager::Register("MainScene", app::BuildMainScene);
         engine::SceneManager::LoadScene("MainScene");
         runner->RunFrames(30);
@@ -55,7 +54,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        engine::DataFolder::Reset();
         engine::SettingsStore::Reset();
     }
 
