@@ -50,8 +50,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty defaults note that they ran, so the frame loop stops calling them: thousands of
+    // behaviours (one per board cell) have no per-frame work.
+    virtual void Update() { defaultUpdate_ = true; }
+    virtual void LateUpdate() { defaultLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,7 +78,11 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     int routineCount_ = 0;
+    bool defaultUpdate_ = false;
+    bool defaultLateUpdate_ = false;
     std::size_t slot_ = static_cast<std::size_t>(-1);
+    std::size_t updateSlot_ = static_cast<std::size_t>(-1);
+    std::size_t lateUpdateSlot_ = static_cast<std::size_t>(-1);
 };
 
 // Shorthand for app behaviours: class PixelArt : public engine::BehaviourT<PixelArt> { ... };

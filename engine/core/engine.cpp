@@ -10,10 +10,43 @@
 namespace engine {
 
 
+namespace {
+
+void AddTo(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot) {
+    slot = p.list.size();
+    p.list.push_back(b);
+}
+
+void DropFrom(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot) {
+    if (slot < p.list.size() && p.list[slot] == b) {
+        p.list[slot] = nullptr;
+        ++p.holes;
+    }
+    slot = static_cast<std::size_t>(-1);
+}
+
+// Squeezes out the holes once they are a quarter of the list, keeping creation order.
+template <class Slot>
+void Compact(std::vector<Behaviour*>& list, std::size_t& holes, Slot slotOf) {
+    if (holes < 64 || holes * 4 < list.size()) return;
+    std::size_t w = 0;
+    for (Behaviour* b : list) {
+        if (!b) continue;
+        slotOf(b) = w;
+        list[w++] = b;
+    }
+    list.resize(w);
+    holes = 0;
+}
+
+}  // namespace
+
 void Engine::Internals::Register(Behaviour* b) {
     if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) return;
     b->slot_ = behaviours.size();
     behaviours.push_back(b);
+    if (!b->defaultUpdate_) AddTo(updates, b, b->updateSlot_);
+    if (!b->defaultLateUpdate_) AddTo(lateUpdates, b, b->lateUpdateSlot_);
 }
 
 void Engine::Internals::Unregister(Behaviour* b) {
@@ -22,19 +55,15 @@ void Engine::Internals::Unregister(Behaviour* b) {
         ++holes;
     }
     b->slot_ = static_cast<std::size_t>(-1);
+    DropFrom(updates, b, b->updateSlot_);
+    DropFrom(lateUpdates, b, b->lateUpdateSlot_);
     if (b->startQueued_) std::erase(pendingStart, b);
 }
 
 void Engine::Internals::CompactBehaviours() {
-    if (holes < 64 || holes * 4 < behaviours.size()) return;
-    std::size_t w = 0;
-    for (Behaviour* b : behaviours) {
-        if (!b) continue;
-        b->slot_ = w;
-        behaviours[w++] = b;
-    }
-    behaviours.resize(w);
-    holes = 0;
+    Compact(behaviours, holes, [](Behaviour* b) -> std::size_t& { return b->slot_; });
+    Compact(updates.list, updates.holes, [](Behaviour* b) -> std::size_t& { return b->updateSlot_; });
+    Compact(lateUpdates.list, lateUpdates.holes, [](Behaviour* b) -> std::size_t& { return b->lateUpdateSlot_; });
 }
 
 Engine::Engine() : in_(std::make_unique<Internals>()) {
@@ -209,15 +238,19 @@ std::size_t Engine::runningRoutineCount() const { return in_->routines.runningCo
 
 namespace {
 // Behaviours added while this runs are beyond n and get their first call next frame.
-void DispatchUpdates(Engine::Internals& in, const char* hook, void (*call)(Behaviour*)) {
-    for (std::size_t i = 0, n = in.behaviours.size(); i < n; ++i) {
-        Behaviour* b = in.behaviours[i];
+void DispatchUpdates(Engine::Internals::PhaseList& phase, const char* hook, void (*call)(Behaviour*),
+                     bool Behaviour::*ranDefault, std::size_t Behaviour::*slot) {
+    // Behaviours added during the pass wait for the next frame.
+    for (std::size_t i = 0, n = phase.list.size(); i < n; ++i) {
+        Behaviour* b = phase.list[i];
         if (!b || !NodeAccess::Updatable(b)) continue;
         try {
             call(b);
         } catch (const std::exception& ex) {
             Log::Error("{} of {} on {} failed: {}", hook, b->typeName(), b->name(), ex.what());
         }
+        // Destroys wait for the end of the frame, so b is still alive here.
+        if (b->*ranDefault) DropFrom(phase, b, b->*slot);
     }
 }
 }  // namespace
@@ -245,9 +278,10 @@ void Engine::Frame(const FrameInput& fi) {
     for (Behaviour* b : starts) NodeAccess::StartIfDue(b);
 
     in.phase = EnginePhase::Update;
-    DispatchUpdates(in, "Update", &NodeAccess::Update);
+    DispatchUpdates(in.updates, "Update", &NodeAccess::Update, &Behaviour::defaultUpdate_, &Behaviour::updateSlot_);
     in.phase = EnginePhase::LateUpdate;
-    DispatchUpdates(in, "LateUpdate", &NodeAccess::LateUpdate);
+    DispatchUpdates(in.lateUpdates, "LateUpdate", &NodeAccess::LateUpdate, &Behaviour::defaultLateUpdate_,
+                    &Behaviour::lateUpdateSlot_);
     RunHooks(FramePhase::AfterLateUpdate);
 
     in.phase = EnginePhase::Routines;

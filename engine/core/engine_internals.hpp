@@ -98,6 +98,14 @@ struct Engine::Internals {
 
     std::vector<Behaviour*> behaviours;  // creation order; null where one was destroyed
     std::size_t holes = 0;
+    // The behaviours whose Update / LateUpdate may do something, in creation order; null where one
+    // was destroyed or turned out to have only the empty default.
+    struct PhaseList {
+        std::vector<Behaviour*> list;
+        std::size_t holes = 0;
+    };
+    PhaseList updates;
+    PhaseList lateUpdates;
     std::vector<Behaviour*> pendingStart;
     std::vector<Node*> destroyNodes;
     std::vector<Component*> destroyComponents;

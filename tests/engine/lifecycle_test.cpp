@@ -227,3 +227,42 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndFrameGoesOn) {
     EXPECT_EQ(good->updates, 2);
     EXPECT_TRUE(log.Contains("boom", engine::LogLevel::Error));
 }
+
+namespace {
+
+// Counts its Updates; its LateUpdate is the empty default.
+struct Counter : engine::BehaviourT<Counter> {
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void Update() override { log->push_back(id); }
+};
+
+struct Idle : engine::BehaviourT<Idle> {};
+
+}  // namespace
+
+// Behaviours without per-frame work leave the frame loop's lists; the others keep their order,
+// also when many idle ones are destroyed and the lists are squeezed.
+TEST_F(Lifecycle, BehavioursWithoutUpdateLeaveTheFrameLoopAndTheRestKeepTheirOrder) {
+    std::vector<int> log;
+    std::vector<Node*> idle;
+    for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 100; ++k) {
+            idle.push_back(Node::Create("idle"));
+            idle.back()->AddComponent<Idle>();
+        }
+        auto* c = Node::Create("counter")->AddComponent<Counter>();
+        c->log = &log;
+        c->id = i;
+    }
+    runner.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 0, 1, 2}));
+    for (Node* n : idle) Node::Destroy(n);
+    runner.RunFrames(1);
+    log.clear();
+    auto* late = Node::Create("late")->AddComponent<Counter>();
+    late->log = &log;
+    late->id = 3;
+    runner.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+}
