@@ -80,14 +80,6 @@ void FieldMatrix::Reset(int width, int height) {
     cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), nullptr);
 }
 
-PixelArt::PixelArt() { pixelArt = this; }
-
-PixelArt::PixelArt(const PixelArt& other) : engine::BehaviourT<PixelArt>(other) { pixelArt = this; }
-
-PixelArt::~PixelArt() {
-    if (pixelArt == this) pixelArt = nullptr;
-}
-
 void PixelArt::Awake() {
     if (colorsScrollView) colorsScrollView->onBeginDrag.AddListener([this](engine::PointerEventData&) { DragStarted(); });
 }

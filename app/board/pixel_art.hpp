@@ -10,6 +10,7 @@
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/data/point.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/render/color.hpp"
 
 namespace engine {
@@ -50,9 +51,9 @@ private:
 // addressed by currentCategory and currentImage, colors cells and runs the finishing sequence.
 // One instance, registered in `pixelArt`. It sits on the coloring screen, so showing the screen
 // builds the board and hiding it saves the picture and tears the board down.
-class PixelArt : public engine::BehaviourT<PixelArt> {
+class PixelArt : public engine::BehaviourT<PixelArt>, public engine::InstanceSlot<PixelArt> {
 public:
-    static inline PixelArt* pixelArt = nullptr;
+    static constexpr engine::Instance<PixelArt> pixelArt{};
 
     // The picture on the board: category code and index in that list.
     static inline std::int32_t currentCategory = 0;
@@ -118,9 +119,9 @@ public:
     std::int32_t colorOfFirstField = -1;
     int bombRadius = 7;
 
-    PixelArt();
-    PixelArt(const PixelArt& other);
-    ~PixelArt() override;
+    PixelArt() = default;
+    // A copy starts with an empty board of its own.
+    PixelArt(const PixelArt& other) : engine::BehaviourT<PixelArt>(other), engine::InstanceSlot<PixelArt>(other) {}
 
     // Construction.
     void AddFieldToPool(int i);
