@@ -36,16 +36,8 @@ float Now() { return static_cast<float>(engine::Time::realtimeSinceStartup); }
 
 }  // namespace
 
-ColoringControll::ColoringControll() { coloringControll = this; }
-
 ColoringControll::ColoringControll(const ColoringControll& other)
-    : engine::BehaviourT<ColoringControll>(other) {
-    coloringControll = this;
-}
-
-ColoringControll::~ColoringControll() {
-    if (coloringControll == this) coloringControll = nullptr;
-}
+    : engine::BehaviourT<ColoringControll>(other), engine::InstanceSlot<ColoringControll>(other) {}
 
 void ColoringControll::Awake() {
     // Ten fingers is more than any phone reports; the list never grows while touching.

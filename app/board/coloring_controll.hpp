@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/color.hpp"
@@ -30,9 +31,9 @@ class PowerUpsController;
 // Parts left unset by the scene wiring are found by name below the node it sits on when it wakes:
 // "panCamera", "mainCamera", "longTapPointer", "backButton", "settingsButton", "ZoomInButton",
 // "ZoomOutButton", "PreviewNavigator" (whose child "Frame" is the navigator's frame).
-class ColoringControll : public engine::BehaviourT<ColoringControll> {
+class ColoringControll : public engine::BehaviourT<ColoringControll>, public engine::InstanceSlot<ColoringControll> {
 public:
-    static inline ColoringControll* coloringControll = nullptr;
+    static constexpr engine::Instance<ColoringControll> coloringControll{};
 
     // The chosen palette number; PixelArt::ClickedOnColor sets it, opening the board resets it.
     static inline int activeColor = 0;
@@ -99,9 +100,8 @@ public:
     engine::Color lightGray{0.88f, 0.88f, 0.88f, 1.0f};
     engine::Color activeSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
 
-    ColoringControll();
+    ColoringControll() = default;
     ColoringControll(const ColoringControll& other);
-    ~ColoringControll() override;
 
     // The unfinished cell under a screen point, seen through the board camera; null for none.
     OneField* RaycastFunct2DPanCamera(engine::Vector2 screenPoint) const;

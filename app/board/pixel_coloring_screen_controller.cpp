@@ -7,16 +7,8 @@
 
 namespace app {
 
-PixelColoringScreenController::PixelColoringScreenController() { pixelColoringScreenController = this; }
-
 PixelColoringScreenController::PixelColoringScreenController(const PixelColoringScreenController& other)
-    : engine::BehaviourT<PixelColoringScreenController>(other), screen(other.screen) {
-    pixelColoringScreenController = this;
-}
-
-PixelColoringScreenController::~PixelColoringScreenController() {
-    if (pixelColoringScreenController == this) pixelColoringScreenController = nullptr;
-}
+    : engine::BehaviourT<PixelColoringScreenController>(other), engine::InstanceSlot<PixelColoringScreenController>(other), screen(other.screen) {}
 
 void PixelColoringScreenController::ActivateScreen(bool show) {
     if (engine::Node* n = screen ? screen : node()) n->SetActive(show);

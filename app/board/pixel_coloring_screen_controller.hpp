@@ -1,21 +1,21 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The coloring screen as the screen switcher sees it. One instance, in
 // `pixelColoringScreenController`.
-class PixelColoringScreenController : public engine::BehaviourT<PixelColoringScreenController> {
+class PixelColoringScreenController : public engine::BehaviourT<PixelColoringScreenController>, public engine::InstanceSlot<PixelColoringScreenController> {
 public:
-    static inline PixelColoringScreenController* pixelColoringScreenController = nullptr;
+    static constexpr engine::Instance<PixelColoringScreenController> pixelColoringScreenController{};
 
     // The screen that is shown and hidden; the controller's own node when not set.
     engine::Node* screen = nullptr;
 
-    PixelColoringScreenController();
+    PixelColoringScreenController() = default;
     PixelColoringScreenController(const PixelColoringScreenController& other);
-    ~PixelColoringScreenController() override;
 
     // Shows or hides the board; the footer is hidden either way.
     void ActivateScreen(bool show);

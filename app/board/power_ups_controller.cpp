@@ -42,16 +42,8 @@ OneField* CellUnderFinger() {
 
 }  // namespace
 
-PowerUpsController::PowerUpsController() { powerUpsController = this; }
-
 PowerUpsController::PowerUpsController(const PowerUpsController& other)
-    : engine::BehaviourT<PowerUpsController>(other) {
-    powerUpsController = this;
-}
-
-PowerUpsController::~PowerUpsController() {
-    if (powerUpsController == this) powerUpsController = nullptr;
-}
+    : engine::BehaviourT<PowerUpsController>(other), engine::InstanceSlot<PowerUpsController>(other) {}
 
 void PowerUpsController::Awake() {
     const engine::Node* self = node();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -19,9 +20,9 @@ class PixelArt;
 // Parts left unset by the scene wiring are found by name below its node when it wakes, by the
 // names of the fields below ("MagicWandButton", "bombSelectedObject", "tornadoEffect", ...).
 // Each effect is a node whose ParticleEffect (if any) is played when the effect shows.
-class PowerUpsController : public engine::BehaviourT<PowerUpsController> {
+class PowerUpsController : public engine::BehaviourT<PowerUpsController>, public engine::InstanceSlot<PowerUpsController> {
 public:
-    static inline PowerUpsController* powerUpsController = nullptr;
+    static constexpr engine::Instance<PowerUpsController> powerUpsController{};
 
     // Which touch-applied power-up is armed; at most one. Kept while the board is away.
     static inline bool magicWandActivated = false;
@@ -60,9 +61,8 @@ public:
     // The tornado sequence is running.
     bool colorHalfOfPixelsActivated = false;
 
-    PowerUpsController();
+    PowerUpsController() = default;
     PowerUpsController(const PowerUpsController& other);
-    ~PowerUpsController() override;
 
     // Buttons.
     void MagicWandHelpClicked();

@@ -13,14 +13,6 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-Utils* Utils::utils = nullptr;
-
-Utils::Utils() { utils = this; }
-
-Utils::~Utils() {
-    if (utils == this) utils = nullptr;
-}
-
 namespace {
 
 bool IsPlainName(std::string_view name) {

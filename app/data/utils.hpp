@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/instance_slot.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,15 +19,14 @@ namespace app {
 // "<name>.dat" in the data folder, written whole. Storage failures are engine::StorageError and reach the caller.
 //
 // One instance lives for the whole app and registers itself in `utils`.
-class Utils {
+class Utils : public engine::InstanceSlot<Utils> {
 public:
-    static Utils* utils;
+    static constexpr engine::Instance<Utils> utils{};
 
     static constexpr const char* CUSTOM_PHOTOS_LIST = "customPhotosHolder";
     static constexpr const char* BONUS_CONTENT_LIST = "BonusContent";
 
-    Utils();
-    ~Utils();
+    Utils() = default;
     Utils(const Utils&) = delete;
     Utils& operator=(const Utils&) = delete;
 

@@ -1,21 +1,17 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The backgrounds list of the customization bar. One instance, in `choosingBackgroundView`.
-class ChoosingBackgroundView : public engine::BehaviourT<ChoosingBackgroundView> {
+class ChoosingBackgroundView : public engine::BehaviourT<ChoosingBackgroundView>, public engine::InstanceSlot<ChoosingBackgroundView> {
 public:
-    static inline ChoosingBackgroundView* choosingBackgroundView = nullptr;
+    static constexpr engine::Instance<ChoosingBackgroundView> choosingBackgroundView{};
 
-    ChoosingBackgroundView() { choosingBackgroundView = this; }
-    ChoosingBackgroundView(const ChoosingBackgroundView& other) : engine::BehaviourT<ChoosingBackgroundView>(other) {
-        choosingBackgroundView = this;
-    }
-    ~ChoosingBackgroundView() override {
-        if (choosingBackgroundView == this) choosingBackgroundView = nullptr;
-    }
+    ChoosingBackgroundView() = default;
+    ChoosingBackgroundView(const ChoosingBackgroundView& other) : engine::BehaviourT<ChoosingBackgroundView>(other), engine::InstanceSlot<ChoosingBackgroundView>(other) {}
 
     void InitializeBackgrounds() {}
 };

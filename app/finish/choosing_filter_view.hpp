@@ -1,27 +1,23 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/core/node.hpp"
 
 namespace app {
 
 // The effects list of the customization bar. One instance, in `choosingFilterView`.
-class ChoosingFilterView : public engine::BehaviourT<ChoosingFilterView> {
+class ChoosingFilterView : public engine::BehaviourT<ChoosingFilterView>, public engine::InstanceSlot<ChoosingFilterView> {
 public:
-    static inline ChoosingFilterView* choosingFilterView = nullptr;
+    static constexpr engine::Instance<ChoosingFilterView> choosingFilterView{};
     // The effects list was opened.
     static inline bool filerClicked = false;
 
     engine::Node* filtersObject = nullptr;  // the list panel
 
-    ChoosingFilterView() { choosingFilterView = this; }
+    ChoosingFilterView() = default;
     ChoosingFilterView(const ChoosingFilterView& other)
-        : engine::BehaviourT<ChoosingFilterView>(other), filtersObject(other.filtersObject) {
-        choosingFilterView = this;
-    }
-    ~ChoosingFilterView() override {
-        if (choosingFilterView == this) choosingFilterView = nullptr;
-    }
+        : engine::BehaviourT<ChoosingFilterView>(other), engine::InstanceSlot<ChoosingFilterView>(other), filtersObject(other.filtersObject) {}
 
     void InitializeEffects() {}
 };

@@ -1,21 +1,17 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The frames list of the customization bar. One instance, in `choosingFrameView`.
-class ChoosingFrameView : public engine::BehaviourT<ChoosingFrameView> {
+class ChoosingFrameView : public engine::BehaviourT<ChoosingFrameView>, public engine::InstanceSlot<ChoosingFrameView> {
 public:
-    static inline ChoosingFrameView* choosingFrameView = nullptr;
+    static constexpr engine::Instance<ChoosingFrameView> choosingFrameView{};
 
-    ChoosingFrameView() { choosingFrameView = this; }
-    ChoosingFrameView(const ChoosingFrameView& other) : engine::BehaviourT<ChoosingFrameView>(other) {
-        choosingFrameView = this;
-    }
-    ~ChoosingFrameView() override {
-        if (choosingFrameView == this) choosingFrameView = nullptr;
-    }
+    ChoosingFrameView() = default;
+    ChoosingFrameView(const ChoosingFrameView& other) : engine::BehaviourT<ChoosingFrameView>(other), engine::InstanceSlot<ChoosingFrameView>(other) {}
 
     void InitializeFrames() {}
 };

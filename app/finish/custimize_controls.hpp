@@ -1,21 +1,17 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The customization bar of a finished picture. One instance, in `custimizeControls`.
-class CustimizeControls : public engine::BehaviourT<CustimizeControls> {
+class CustimizeControls : public engine::BehaviourT<CustimizeControls>, public engine::InstanceSlot<CustimizeControls> {
 public:
-    static inline CustimizeControls* custimizeControls = nullptr;
+    static constexpr engine::Instance<CustimizeControls> custimizeControls{};
 
-    CustimizeControls() { custimizeControls = this; }
-    CustimizeControls(const CustimizeControls& other) : engine::BehaviourT<CustimizeControls>(other) {
-        custimizeControls = this;
-    }
-    ~CustimizeControls() override {
-        if (custimizeControls == this) custimizeControls = nullptr;
-    }
+    CustimizeControls() = default;
+    CustimizeControls(const CustimizeControls& other) : engine::BehaviourT<CustimizeControls>(other), engine::InstanceSlot<CustimizeControls>(other) {}
 
     // Drops the background and frame pictures made for the picture that was on the board.
     void ClearTexturesUsedForCustimizingPhoto() {}

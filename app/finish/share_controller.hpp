@@ -4,28 +4,24 @@
 
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/core/node.hpp"
 
 namespace app {
 
 // The share screen. One instance, in `shareController`.
-class ShareController : public engine::BehaviourT<ShareController> {
+class ShareController : public engine::BehaviourT<ShareController>, public engine::InstanceSlot<ShareController> {
 public:
-    static inline ShareController* shareController = nullptr;
+    static constexpr engine::Instance<ShareController> shareController{};
 
     // The record being shared.
     std::shared_ptr<PixelArtPhotoHolder> holder;
     // The screen that is shown and hidden; the controller's own node when not set.
     engine::Node* screen = nullptr;
 
-    ShareController() { shareController = this; }
+    ShareController() = default;
     ShareController(const ShareController& other)
-        : engine::BehaviourT<ShareController>(other), holder(other.holder), screen(other.screen) {
-        shareController = this;
-    }
-    ~ShareController() override {
-        if (shareController == this) shareController = nullptr;
-    }
+        : engine::BehaviourT<ShareController>(other), engine::InstanceSlot<ShareController>(other), holder(other.holder), screen(other.screen) {}
 
     void SetHolder(std::shared_ptr<PixelArtPhotoHolder> record) { holder = std::move(record); }
     void ActivateScreen(bool show) {

@@ -8,10 +8,8 @@
 
 namespace app {
 
-AllCategoriesController::AllCategoriesController() { allCategoriesController = this; }
-
 AllCategoriesController::AllCategoriesController(const AllCategoriesController& other)
-    : engine::BehaviourT<AllCategoriesController>(other),
+    : engine::BehaviourT<AllCategoriesController>(other), engine::InstanceSlot<AllCategoriesController>(other),
       utils(other.utils),
       numberOfCategoriesToShow(other.numberOfCategoriesToShow),
       nameOfCurrentPhoto(other.nameOfCurrentPhoto),
@@ -19,13 +17,7 @@ AllCategoriesController::AllCategoriesController(const AllCategoriesController& 
       multiHolder(other.multiHolder),
       customPhotosHolder(other.customPhotosHolder),
       bonusPhotosHolder(other.bonusPhotosHolder),
-      specialEventPhotosHolder(other.specialEventPhotosHolder) {
-    allCategoriesController = this;
-}
-
-AllCategoriesController::~AllCategoriesController() {
-    if (allCategoriesController == this) allCategoriesController = nullptr;
-}
+      specialEventPhotosHolder(other.specialEventPhotosHolder) {}
 
 Utils& AllCategoriesController::Storage() const {
     if (utils) return *utils;

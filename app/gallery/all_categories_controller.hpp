@@ -7,6 +7,7 @@
 
 #include "app/data/pixel_art_photo_holder_multi.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
@@ -14,9 +15,9 @@ class Utils;
 
 // The gallery: owns every picture list of the app for the life of the main scene. One instance,
 // registered in `allCategoriesController`.
-class AllCategoriesController : public engine::BehaviourT<AllCategoriesController> {
+class AllCategoriesController : public engine::BehaviourT<AllCategoriesController>, public engine::InstanceSlot<AllCategoriesController> {
 public:
-    static inline AllCategoriesController* allCategoriesController = nullptr;
+    static constexpr engine::Instance<AllCategoriesController> allCategoriesController{};
 
     Utils* utils = nullptr;  // the process-wide one when null
     int numberOfCategoriesToShow = 10;
@@ -28,9 +29,8 @@ public:
     PixelArtPhotoHolderMulti bonusPhotosHolder;
     PixelArtPhotoHolderMulti specialEventPhotosHolder;
 
-    AllCategoriesController();
+    AllCategoriesController() = default;
     AllCategoriesController(const AllCategoriesController& other);
-    ~AllCategoriesController() override;
 
     // Reads every list: a regular category and bonus content from the saved copy when one
     // exists, else from the built-in resource; the user's list from its file or empty.

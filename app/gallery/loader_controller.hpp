@@ -3,19 +3,17 @@
 #include <string>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The loader screen that covers every (re)build of the main scene.
-class LoaderController : public engine::BehaviourT<LoaderController> {
+class LoaderController : public engine::BehaviourT<LoaderController>, public engine::InstanceSlot<LoaderController> {
 public:
-    static inline LoaderController* loaderController = nullptr;
+    static constexpr engine::Instance<LoaderController> loaderController{};
 
-    LoaderController() { loaderController = this; }
-    LoaderController(const LoaderController& other) : engine::BehaviourT<LoaderController>(other), scenePath(other.scenePath) { loaderController = this; }
-    ~LoaderController() override {
-        if (loaderController == this) loaderController = nullptr;
-    }
+    LoaderController() = default;
+    LoaderController(const LoaderController& other) : engine::BehaviourT<LoaderController>(other), engine::InstanceSlot<LoaderController>(other), scenePath(other.scenePath) {}
 
     // The scene to load after the loader scene.
     std::string scenePath;

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 class LoaderController;
 
 // Holds the loader screen for the whole run; other controllers reach the loader through it.
-class LoaderWrapper : public engine::BehaviourT<LoaderWrapper> {
+class LoaderWrapper : public engine::BehaviourT<LoaderWrapper>, public engine::InstanceSlot<LoaderWrapper> {
 public:
-    static inline LoaderWrapper* loaderWrapper = nullptr;
+    static constexpr engine::Instance<LoaderWrapper> loaderWrapper{};
 
-    LoaderWrapper() { loaderWrapper = this; }
-    LoaderWrapper(const LoaderWrapper& other) : engine::BehaviourT<LoaderWrapper>(other), loaderController(other.loaderController) { loaderWrapper = this; }
-    ~LoaderWrapper() override {
-        if (loaderWrapper == this) loaderWrapper = nullptr;
-    }
+    LoaderWrapper() = default;
+    LoaderWrapper(const LoaderWrapper& other) : engine::BehaviourT<LoaderWrapper>(other), engine::InstanceSlot<LoaderWrapper>(other), loaderController(other.loaderController) {}
 
     LoaderController* loaderController = nullptr;
 };

@@ -3,14 +3,15 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The action dialog of a My Works picture. Its flags tell the board and the back rule how the
 // board was reached.
-class MyWorksChooseActionDialog : public engine::BehaviourT<MyWorksChooseActionDialog> {
+class MyWorksChooseActionDialog : public engine::BehaviourT<MyWorksChooseActionDialog>, public engine::InstanceSlot<MyWorksChooseActionDialog> {
 public:
-    static inline MyWorksChooseActionDialog* myWorksChooseActionDialog = nullptr;
+    static constexpr engine::Instance<MyWorksChooseActionDialog> myWorksChooseActionDialog{};
 
     static inline bool shareClickedFromMyWorks = false;
     static inline bool coloringClickedFromMyWorks = false;
@@ -18,14 +19,9 @@ public:
     static inline std::int32_t currentCategory = 0;
     static inline std::int32_t currentPhoto = 0;
 
-    MyWorksChooseActionDialog() { myWorksChooseActionDialog = this; }
+    MyWorksChooseActionDialog() = default;
     MyWorksChooseActionDialog(const MyWorksChooseActionDialog& other)
-        : engine::BehaviourT<MyWorksChooseActionDialog>(other) {
-        myWorksChooseActionDialog = this;
-    }
-    ~MyWorksChooseActionDialog() override {
-        if (myWorksChooseActionDialog == this) myWorksChooseActionDialog = nullptr;
-    }
+        : engine::BehaviourT<MyWorksChooseActionDialog>(other), engine::InstanceSlot<MyWorksChooseActionDialog>(other) {}
 };
 
 }  // namespace app

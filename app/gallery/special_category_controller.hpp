@@ -5,22 +5,18 @@
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/data/settings_keys.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace app {
 
 // The special event's row and page in the gallery. One instance, in `specialCategoryController`.
-class SpecialCategoryController : public engine::BehaviourT<SpecialCategoryController> {
+class SpecialCategoryController : public engine::BehaviourT<SpecialCategoryController>, public engine::InstanceSlot<SpecialCategoryController> {
 public:
-    static inline SpecialCategoryController* specialCategoryController = nullptr;
+    static constexpr engine::Instance<SpecialCategoryController> specialCategoryController{};
 
-    SpecialCategoryController() { specialCategoryController = this; }
+    SpecialCategoryController() = default;
     SpecialCategoryController(const SpecialCategoryController& other)
-        : engine::BehaviourT<SpecialCategoryController>(other) {
-        specialCategoryController = this;
-    }
-    ~SpecialCategoryController() override {
-        if (specialCategoryController == this) specialCategoryController = nullptr;
-    }
+        : engine::BehaviourT<SpecialCategoryController>(other), engine::InstanceSlot<SpecialCategoryController>(other) {}
 
     // A special-event picture was edited: its tile and edit time follow.
     void RefreshPhotoSpecialEvent(const std::shared_ptr<PixelArtPhotoHolder>&, int index) {

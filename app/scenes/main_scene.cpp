@@ -67,7 +67,7 @@ T* Persistent(T* slot, const char* name) {
 void BuildMainScene(engine::SceneBuild&) {
     static Utils utils;  // the payload reader, for the whole run
 
-    Persistent(CommunicationController::communicationController, "CommunicationController");
+    Persistent(CommunicationController::communicationController.get(), "CommunicationController");
     if (!SoundController::soundsController) {
         // Configured before it wakes, so its first start finds the sounds.
         engine::Node* n = engine::Node::Create("SoundController");

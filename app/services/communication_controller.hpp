@@ -4,20 +4,18 @@
 
 #include "app/services/miscellaneous_helper.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/core/log.hpp"
 
 namespace app {
 
 // The bridge to the device and to outside services.
-class CommunicationController : public engine::BehaviourT<CommunicationController> {
+class CommunicationController : public engine::BehaviourT<CommunicationController>, public engine::InstanceSlot<CommunicationController> {
 public:
-    static inline CommunicationController* communicationController = nullptr;
+    static constexpr engine::Instance<CommunicationController> communicationController{};
 
-    CommunicationController() { communicationController = this; }
-    CommunicationController(const CommunicationController& other) : engine::BehaviourT<CommunicationController>(other) { communicationController = this; }
-    ~CommunicationController() override {
-        if (communicationController == this) communicationController = nullptr;
-    }
+    CommunicationController() = default;
+    CommunicationController(const CommunicationController& other) : engine::BehaviourT<CommunicationController>(other), engine::InstanceSlot<CommunicationController>(other) {}
 
     // One short device vibration.
     void Vibrate() { MiscellaneousHelper::Library().Vibrate(); }

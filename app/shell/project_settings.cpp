@@ -6,10 +6,8 @@
 
 namespace app {
 
-ProjectSettings::ProjectSettings() { projectSettings = this; }
-
 ProjectSettings::ProjectSettings(const ProjectSettings& other)
-    : engine::BehaviourT<ProjectSettings>(other),
+    : engine::BehaviourT<ProjectSettings>(other), engine::InstanceSlot<ProjectSettings>(other),
       themeColor(other.themeColor),
       InactiveCategoryTitleColor(other.InactiveCategoryTitleColor),
       dividerColor(other.dividerColor),
@@ -18,13 +16,7 @@ ProjectSettings::ProjectSettings(const ProjectSettings& other)
       TagForShare(other.TagForShare),
       numberOfCategories(other.numberOfCategories),
       numberOfPhotosInCategories(other.numberOfPhotosInCategories),
-      isSingleCategoryApp(other.isSingleCategoryApp) {
-    projectSettings = this;
-}
-
-ProjectSettings::~ProjectSettings() {
-    if (projectSettings == this) projectSettings = nullptr;
-}
+      isSingleCategoryApp(other.isSingleCategoryApp) {}
 
 void ProjectSettings::Start() {
     if (!FinishColoring) return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 #include "engine/render/color.hpp"
 
 namespace engine {
@@ -13,9 +14,9 @@ class Button;
 namespace app {
 
 // Build-wide settings and theme colours that other controllers read.
-class ProjectSettings : public engine::BehaviourT<ProjectSettings> {
+class ProjectSettings : public engine::BehaviourT<ProjectSettings>, public engine::InstanceSlot<ProjectSettings> {
 public:
-    static inline ProjectSettings* projectSettings = nullptr;
+    static constexpr engine::Instance<ProjectSettings> projectSettings{};
 
     engine::Color themeColor{0.42f, 0.36f, 0.90f, 1.0f};
     engine::Color InactiveCategoryTitleColor{0.56f, 0.56f, 0.62f, 1.0f};
@@ -33,9 +34,8 @@ public:
     std::vector<int> numberOfPhotosInCategories = {93, 49, 61, 56, 157, 61, 66, 63, 84, 28};
     bool isSingleCategoryApp = false;
 
-    ProjectSettings();
+    ProjectSettings() = default;
     ProjectSettings(const ProjectSettings& other);
-    ~ProjectSettings() override;
 
 protected:
     void Start() override;

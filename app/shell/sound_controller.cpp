@@ -41,19 +41,11 @@ void SoundController::SoundClass::StopSound() {
     if (Clip) Clip->Stop();
 }
 
-SoundController::SoundController() { soundsController = this; }
-
 SoundController::SoundController(const SoundController& other)
-    : engine::BehaviourT<SoundController>(other),
+    : engine::BehaviourT<SoundController>(other), engine::InstanceSlot<SoundController>(other),
       GameSounds(other.GameSounds),
       enumSoundIndexInArrayDictionary(other.enumSoundIndexInArrayDictionary),
-      audioMixer(other.audioMixer) {
-    soundsController = this;
-}
-
-SoundController::~SoundController() {
-    if (soundsController == this) soundsController = nullptr;
-}
+      audioMixer(other.audioMixer) {}
 
 void SoundController::Awake() {
     engine::Node::DontDestroyOnLoad(node());

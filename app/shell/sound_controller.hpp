@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace engine {
 class AudioMixer;
@@ -16,7 +17,7 @@ namespace app {
 
 // Plays the app's fixed set of sounds and keeps the music and sound volumes and the vibration
 // switch in line with the stored settings. Survives scene loads; only one may ever be made.
-class SoundController : public engine::BehaviourT<SoundController> {
+class SoundController : public engine::BehaviourT<SoundController>, public engine::InstanceSlot<SoundController> {
 public:
     enum class SOUND_IDS {
         STANDARD_BTN_CLICK = 0,
@@ -46,7 +47,7 @@ public:
     static constexpr float kOnDb = 0.0f;
     static constexpr float kOffDb = -80.0f;
 
-    static inline SoundController* soundsController = nullptr;
+    static constexpr engine::Instance<SoundController> soundsController{};
     // True until the controller wakes and reads the stored switches.
     static inline bool isSoundEnabled = true;
     static inline bool isSoundsInAppEnabled = true;
@@ -56,9 +57,8 @@ public:
     std::map<SOUND_IDS, int> enumSoundIndexInArrayDictionary;
     std::shared_ptr<engine::AudioMixer> audioMixer;
 
-    SoundController();
+    SoundController() = default;
     SoundController(const SoundController& other);
-    ~SoundController() override;
 
     // Stops every stoppable sound, then plays `id` from its start.
     void PlaySound(SOUND_IDS id);

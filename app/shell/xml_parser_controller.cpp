@@ -23,18 +23,10 @@ Holder& Cache() {
 
 }  // namespace
 
-XmlParserController::XmlParserController() { xmlParserController = this; }
-
 XmlParserController::XmlParserController(const XmlParserController& other)
-    : engine::BehaviourT<XmlParserController>(other),
+    : engine::BehaviourT<XmlParserController>(other), engine::InstanceSlot<XmlParserController>(other),
       languageLocalizedLabelAndFlagMapper(other.languageLocalizedLabelAndFlagMapper),
-      TextListForTranslation(other.TextListForTranslation) {
-    xmlParserController = this;
-}
-
-XmlParserController::~XmlParserController() {
-    if (xmlParserController == this) xmlParserController = nullptr;
-}
+      TextListForTranslation(other.TextListForTranslation) {}
 
 std::shared_ptr<const LocalizedTable> XmlParserController::xmlHolder() {
     Holder& h = Cache();

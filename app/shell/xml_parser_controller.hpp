@@ -6,6 +6,7 @@
 
 #include "app/shell/language.hpp"
 #include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
 
 namespace engine {
 class Text;
@@ -19,7 +20,7 @@ class UITextGroupLocalization;
 
 // Reads interface texts by number from the current language's table and fills the interface
 // text groups when its object is enabled.
-class XmlParserController : public engine::BehaviourT<XmlParserController> {
+class XmlParserController : public engine::BehaviourT<XmlParserController>, public engine::InstanceSlot<XmlParserController> {
 public:
     // One text view of a group and the number of the text it shows.
     struct UITextElement {
@@ -34,15 +35,14 @@ public:
         std::shared_ptr<engine::Sprite> LanguageIcon;  // the flag; set by the scene
     };
 
-    static inline XmlParserController* xmlParserController = nullptr;
+    static constexpr engine::Instance<XmlParserController> xmlParserController{};
 
     // Every language in its own words, in member order; the scene sets the icons.
     std::vector<LanguageLabelAndFlag> languageLocalizedLabelAndFlagMapper = DefaultLanguageList();
     std::vector<UITextGroupLocalization*> TextListForTranslation;
 
-    XmlParserController();
+    XmlParserController() = default;
     XmlParserController(const XmlParserController& other);
-    ~XmlParserController() override;
 
     // Text `number` of the current table, loading it on first use. A number outside the table is
     // a mistake in the caller: it is logged and gives "". `flag` has no effect.
