@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/photo/batch_conversion.hpp"
 #include "app/photo/mutual_controller.hpp"
 #include "app/photo/start_screen_controller.hpp"
 #include "engine/io/atomic_file.hpp"
@@ -34,7 +35,11 @@ bool ParseDifficulties(std::string_view list, std::vector<int>& into, std::strin
             return false;
         }
         into.push_back(*d);
-        if (comma == std::string_view::npos) return true;
+        if (comma == std::string_view::npos) {
+            // Results come in ascending difficulty whatever order they were typed in, as on the screens.
+            std::sort(into.begin(), into.end());
+            return true;
+        }
         list.remove_prefix(comma + 1);
     }
 }
@@ -42,8 +47,9 @@ bool ParseDifficulties(std::string_view list, std::vector<int>& into, std::strin
 }  // namespace
 
 std::string BatchUsage() {
-    return "usage: pixelart-batch --size S --difficulty D[,D...] --out DIR --name LIST FILE...\n"
-           "  --size S        size index 1..8: grids of 10, 15, 20, 30, 50, 80, 100, 150 cells\n"
+    return "usage: pixelart-batch [--size S] --difficulty D[,D...] --out DIR --name LIST FILE...\n"
+           "       pixelart-batch            (no arguments) opens the tool's window\n"
+           "  --size S        size index 1..8: grids of 10, 15, 20, 30, 50, 80, 100, 150 cells (default 3)\n"
            "  --difficulty D  0 easy, 1 medium, 2 hard, 3 very hard; several separated by commas\n"
            "  --out DIR       output folder, created when missing\n"
            "  --name LIST     list file name (LIST.json), a plain file name\n"
@@ -53,7 +59,7 @@ std::string BatchUsage() {
 
 std::optional<BatchOptions> ParseBatchArguments(std::span<const std::string> args, std::string& error) {
     BatchOptions o;
-    bool haveSize = false, haveDifficulty = false, haveOut = false, haveName = false;
+    bool haveDifficulty = false, haveOut = false, haveName = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool isOption = a == "--size" || a == "--difficulty" || a == "--out" || a == "--name";
@@ -78,7 +84,6 @@ std::optional<BatchOptions> ParseBatchArguments(std::span<const std::string> arg
                 return std::nullopt;
             }
             o.sizeIndex = *s;
-            haveSize = true;
         } else if (a == "--difficulty") {
             if (!ParseDifficulties(v, o.difficulties, error)) return std::nullopt;
             haveDifficulty = true;
@@ -94,8 +99,7 @@ std::optional<BatchOptions> ParseBatchArguments(std::span<const std::string> arg
             haveName = true;
         }
     }
-    if (!haveSize) error = "--size is missing";
-    else if (!haveDifficulty) error = "--difficulty is missing";
+    if (!haveDifficulty) error = "--difficulty is missing";
     else if (!haveOut) error = "--out is missing";
     else if (!haveName) error = "--name is missing";
     else if (o.files.empty()) error = "no image files given";
@@ -114,27 +118,24 @@ int RunBatch(std::span<const std::string> args, std::ostream& out, std::ostream&
     results.destination = options->out;
     results.jSonName = options->name;
     const std::size_t n = options->files.size();
+    DifficultyFlags ticked{};
+    for (int d : options->difficulties) ticked[static_cast<std::size_t>(d)] = true;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& path = options->files[i];
         const std::string progress = "[" + std::to_string(i + 1) + "/" + std::to_string(n) + "] ";
-        try {
-            engine::Texture2D source;
-            std::string why;
-            if (!source.LoadImage(engine::ReadFileBytes(path), &why)) throw ConversionError(why);
-            std::string made;
-            for (int d : options->difficulties) {
-                PixelArtPhotoHolder record;
-                engine::Texture2D preview =
-                    StartScreenController::AnalysePhotoAndGenerateColors(source, options->sizeIndex, d, record);
-                const std::string name = StartScreenController::ResultName(path, options->sizeIndex, d);
-                made += (made.empty() ? "" : ", ") + name + " (" + std::to_string(record.width) + " x " +
-                        std::to_string(record.height) + ", " + std::to_string(record.colors.size()) + " colours)";
-                results.AddResult(name, std::move(preview), std::move(record));
-            }
-            out << progress << path.string() << ": " << made << "\n";
-        } catch (const std::exception& e) {
-            err << progress << "skipped " << path.string() << ": " << e.what() << "\n";
+        FileConversion file = ConvertImageFile(path.string(), options->sizeIndex, ticked);
+        if (!file.error.empty()) {
+            err << progress << "skipped " << path.string() << ": " << file.error << "\n";
+            continue;
         }
+        std::string made;
+        for (ConvertedImage& r : file.results) {
+            const std::string details = " (" + std::to_string(r.record.width) + " x " + std::to_string(r.record.height) +
+                                        ", " + std::to_string(r.record.colors.size()) + " colours)";
+            const std::string& name = results.AddResult(std::move(r.name), std::move(r.preview), std::move(r.record));
+            made += (made.empty() ? "" : ", ") + name + details;
+        }
+        out << progress << path.string() << ": " << made << "\n";
     }
     if (results.photosHolder.empty()) {
         err << "pixelart-batch: no image could be converted, nothing written\n";

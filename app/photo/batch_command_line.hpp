@@ -9,10 +9,10 @@
 
 namespace app {
 
-// pixelart-batch --size S --difficulty D[,D...] --out DIR --name LIST FILE...
+// pixelart-batch [--size S] --difficulty D[,D...] --out DIR --name LIST FILE...
 struct BatchOptions {
     int sizeIndex = 3;
-    std::vector<int> difficulties;  // in the order given, no repeats
+    std::vector<int> difficulties;  // ascending, no repeats
     std::string out;
     std::string name;
     std::vector<std::filesystem::path> files;
@@ -28,7 +28,7 @@ std::string BatchUsage();
 // Parses the arguments after the program name. nullopt with `error` set for a wrong argument.
 std::optional<BatchOptions> ParseBatchArguments(std::span<const std::string> args, std::string& error);
 
-// Converts every file for every difficulty, in that order, and exports the results with their
+// Converts every file for every difficulty, in ascending order, and exports the results with their
 // previews and "<LIST>.json" into the output folder. One progress line per file goes to `out`;
 // files that cannot be read or converted are reported on `err` and skipped. Returns kBatchOk,
 // kBatchNothingConverted (nothing written), kBatchBadArguments or kBatchWriteFailed.

@@ -1,6 +1,9 @@
 #include "app/photo/mutual_controller.hpp"
 
+#include <algorithm>
 #include <system_error>
+
+#include "app/photo/batch_conversion.hpp"
 
 #include "app/photo/list_file.hpp"
 #include "engine/core/log.hpp"
@@ -9,16 +12,6 @@
 
 namespace app {
 
-namespace {
-
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
-        s.replace(pos, from.size(), to);
-    }
-}
-
-}  // namespace
-
 void MutualController::Clear() {
     convertedTextures.clear();
     namesOfTextures.clear();
@@ -26,17 +19,27 @@ void MutualController::Clear() {
     imagesToConvert.clear();
 }
 
-void MutualController::AddResult(std::string name, engine::Texture2D preview, PixelArtPhotoHolder record) {
+const std::string& MutualController::AddResult(std::string name, engine::Texture2D preview,
+                                              PixelArtPhotoHolder record) {
+    // Two sources of the same file name (from different folders) would write the same picture
+    // file; the later ones get "_2", "_3" ... so nothing is overwritten within one run.
+    if (std::find(namesOfTextures.begin(), namesOfTextures.end(), name) != namesOfTextures.end()) {
+        for (int n = 2;; ++n) {
+            std::string candidate = name + "_" + std::to_string(n);
+            if (std::find(namesOfTextures.begin(), namesOfTextures.end(), candidate) == namesOfTextures.end()) {
+                name = std::move(candidate);
+                break;
+            }
+        }
+    }
     namesOfTextures.push_back(std::move(name));
     convertedTextures.push_back(std::move(preview));
     photosHolder.push_back(std::move(record));
+    return namesOfTextures.back();
 }
 
 std::string MutualController::CleanDestination(std::string_view destination) {
-    std::string s(destination);
-    ReplaceAll(s, "file://", "");
-    ReplaceAll(s, "%20", " ");
-    return s;
+    return PathFromFileUri(destination);
 }
 
 bool MutualController::IsPlainFileName(std::string_view name) {
@@ -55,7 +58,7 @@ std::string MutualController::ConverToJSON() const {
     return WriteListFile(kept);
 }
 
-ExportReport MutualController::CreateJSON() const {
+ExportReport MutualController::CreateJSON(ListFileMode mode) const {
     ExportReport report;
     if (imagesToConvert.size() != convertedTextures.size()) {
         report.warnings.push_back(std::to_string(imagesToConvert.size()) + " keep flags for " +
@@ -82,13 +85,17 @@ ExportReport MutualController::CreateJSON() const {
                                    (ec ? ": " + ec.message() : std::string()));
     }
 
+    report.listFile = report.folder / (jSonName + ".json");
+    if (mode == ListFileMode::NewFile && std::filesystem::exists(report.listFile)) {
+        throw engine::StorageError("a list named " + report.listFile.filename().string() + " already exists in " +
+                                   report.folder.string() + "; choose another name or overwrite it");
+    }
     for (std::size_t i = 0; i < results; ++i) {
         if (!IsKept(i)) continue;
         const std::filesystem::path file = report.folder / (namesOfTextures[i] + ".png");
         engine::WriteFileAtomic(file, convertedTextures[i].EncodeToPNG());
         report.pictureFiles.push_back(file);
     }
-    report.listFile = report.folder / (jSonName + ".json");
     engine::WriteFileAtomic(report.listFile, ConverToJSON());
     return report;
 }

@@ -10,6 +10,9 @@
 
 namespace app {
 
+// Whether an export may replace a list file of the same name.
+enum class ListFileMode { NewFile, Overwrite };
+
 // What an export wrote, and what it only noted.
 struct ExportReport {
     std::filesystem::path folder;
@@ -30,20 +33,23 @@ public:
     std::string jSonName;
 
     void Clear();
-    void AddResult(std::string name, engine::Texture2D preview, PixelArtPhotoHolder record);
+    // Appends a result. A name already taken in this run gets "_2", "_3" ...; the name used is returned.
+    const std::string& AddResult(std::string name, engine::Texture2D preview, PixelArtPhotoHolder record);
 
     // Writes every kept result's preview as "<result name>.png" and the kept records as
     // "<jSonName>.json" into the cleaned destination, creating it when missing and replacing
-    // files of the same names. The names are checked before anything is written.
-    // Throws engine::StorageError for a refused name or a failed write.
-    ExportReport CreateJSON() const;
+    // picture files of the same names. The list file is replaced only in the overwrite mode; in
+    // the new-file mode an existing one stops the export. Everything is checked before anything
+    // is written. Throws engine::StorageError for a refused name, an existing list file in the
+    // new-file mode or a failed write.
+    ExportReport CreateJSON(ListFileMode mode = ListFileMode::Overwrite) const;
     // The list file of the kept records, in result order.
     std::string ConverToJSON() const;
 
     // A same-size image where every fully opaque pixel becomes (v, v, v, 1) with
     // v = (r + g + b) / 3.2; the other pixels stay transparent.
     static engine::Texture2D ConvertToGrayScale(const engine::Texture2D& source);
-    // Removes "file://" and turns "%20" back into spaces.
+    // The folder a destination names: a "file://" address decoded in full, any other text as it is.
     static std::string CleanDestination(std::string_view destination);
     // A bare file name: not empty, no "/" or "\", not "." or "..", no control characters.
     static bool IsPlainFileName(std::string_view name);

@@ -1,5 +1,7 @@
 #include "app/photo/start_screen_controller.hpp"
 
+#include "app/photo/batch_conversion.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -56,19 +58,6 @@ BlockSum SumBlock(std::span<const Color::Bytes> pixels, int width, int x0, int y
 void CheckDifficulty(int difficulty) {
     if (difficulty < 0 || difficulty > StartScreenController::kMaxDifficulty) {
         throw ConversionError("difficulty " + std::to_string(difficulty) + " is not one of 0, 1, 2, 3");
-    }
-}
-
-bool IsUriPathChar(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    switch (c) {
-        case '-': case '.': case '_': case '~':                       // unreserved
-        case '!': case '$': case '&': case '\'': case '(': case ')':  // sub-delims
-        case '*': case '+': case ',': case ';': case '=':
-        case ':': case '@':
-            return true;
-        default:
-            return false;
     }
 }
 
@@ -210,20 +199,8 @@ engine::Texture2D StartScreenController::AnalysePhotoAndGenerateColors(const eng
 }
 
 std::string StartScreenController::FileUriName(const std::filesystem::path& path) {
-    const std::string name = std::filesystem::absolute(path).lexically_normal().filename().string();
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(name.size());
-    for (unsigned char c : name) {
-        if (IsUriPathChar(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    const std::string uri = FileUri(path);
+    return uri.substr(uri.rfind('/') + 1);
 }
 
 std::string StartScreenController::ResultName(const std::filesystem::path& path, int sizeIndex, int difficulty) {

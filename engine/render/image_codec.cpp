@@ -1,5 +1,6 @@
 #include "engine/render/image_codec.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include <gif_lib.h>
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jerror.h>
@@ -104,6 +106,8 @@ ImageFormat DetectImageFormat(std::span<const std::uint8_t> bytes) {
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0) return ImageFormat::Png;
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageFormat::Jpeg;
+    if (bytes.size() >= 6 && (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0))
+        return ImageFormat::Gif;
     return ImageFormat::Unknown;
 }
 
@@ -113,9 +117,10 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits&
     switch (DetectImageFormat(bytes)) {
         case ImageFormat::Png: return DecodePng(bytes, limits);
         case ImageFormat::Jpeg: return DecodeJpeg(bytes, limits);
+        case ImageFormat::Gif: return DecodeGif(bytes, limits);
         case ImageFormat::Unknown: break;
     }
-    throw ImageError(bytes.empty() ? "image data is empty" : "image data is neither PNG nor JPEG");
+    throw ImageError(bytes.empty() ? "image data is empty" : "image data is neither PNG, JPEG nor GIF");
 }
 
 DecodedImage DecodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
@@ -194,6 +199,102 @@ DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& 
     r->created = false;
     if (!fits) CheckLimits("JPEG", w, h, limits);
     return out;
+}
+
+namespace {
+
+struct GifSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t pos = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* into, int wanted) {
+    auto* src = static_cast<GifSource*>(gif->UserData);
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(wanted, 0)), src->bytes.size() - src->pos);
+    std::memcpy(into, src->bytes.data() + src->pos, n);
+    src->pos += n;
+    return static_cast<int>(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+
+[[noreturn]] void GifFail(int code) {
+    const char* why = GifErrorString(code);
+    throw ImageError(std::string("damaged GIF: ") + (why ? why : "unknown error"));
+}
+
+}  // namespace
+
+DecodedImage DecodeGif(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    GifSource source{bytes};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
+    if (!gif) GifFail(error);
+    CheckLimits("GIF", static_cast<std::uint64_t>(std::max(gif->SWidth, 0)),
+                static_cast<std::uint64_t>(std::max(gif->SHeight, 0)), limits);
+    DecodedImage out;
+    out.width = gif->SWidth;
+    out.height = gif->SHeight;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
+
+    int transparent = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) GifFail(gif->Error);
+        if (record == TERMINATE_RECORD_TYPE) throw ImageError("GIF holds no picture");
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) GifFail(gif->Error);
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+                GraphicsControlBlock gcb{};
+                if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+            }
+            while (block) {
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) GifFail(gif->Error);
+            }
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) continue;
+
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) GifFail(gif->Error);
+        const GifImageDesc& d = gif->Image;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        if (!map) throw ImageError("damaged GIF: the picture has no colour table");
+        if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Width > 65535 || d.Height > 65535)
+            throw ImageError("damaged GIF: the picture's rectangle is invalid");
+        std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
+        // Interlaced rows arrive in four passes: every 8th from 0, every 8th from 4, every 4th
+        // from 2, every 2nd from 1.
+        static constexpr int kStart[] = {0, 4, 2, 1};
+        static constexpr int kStep[] = {8, 8, 4, 2};
+        const int passes = d.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int start = d.Interlace ? kStart[pass] : 0;
+            const int step = d.Interlace ? kStep[pass] : 1;
+            for (int row = start; row < d.Height; row += step) {
+                if (DGifGetLine(gif.get(), line.data(), d.Width) == GIF_ERROR) GifFail(gif->Error);
+                const int y = d.Top + row;
+                if (y >= out.height) continue;  // a frame may stick out of the canvas; that part is cut
+                for (int col = 0; col < d.Width; ++col) {
+                    const int x = d.Left + col;
+                    if (x >= out.width) break;
+                    const int index = line[static_cast<std::size_t>(col)];
+                    if (index == transparent || index >= map->ColorCount) continue;
+                    const GifColorType& c = map->Colors[index];
+                    std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                                                 static_cast<std::size_t>(x)) * 4];
+                    p[0] = c.Red;
+                    p[1] = c.Green;
+                    p[2] = c.Blue;
+                    p[3] = 255;
+                }
+            }
+        }
+        return out;
+    }
 }
 
 std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba) {

@@ -16,7 +16,7 @@ public:
     explicit ImageError(const std::string& what) : std::runtime_error(what) {}
 };
 
-enum class ImageFormat { Unknown, Png, Jpeg };
+enum class ImageFormat { Unknown, Png, Jpeg, Gif };
 
 // Decoding refuses images over these limits after reading the header, before any pixel memory
 // is allocated.
@@ -39,11 +39,15 @@ struct DecodedImage {
 // Looks at the signature only; file names and extensions play no part.
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> bytes);
 
-// PNG or JPEG, whichever the signature says. Throws ImageError.
+// PNG, JPEG or GIF, whichever the signature says. Throws ImageError.
 DecodedImage DecodeImage(std::span<const std::uint8_t> bytes);
 DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits);
 DecodedImage DecodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits);
 DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& limits);
+// The first picture of a GIF (a still image, or the first frame of an animation) on the file's
+// full canvas: the frame's transparent colour and whatever the frame leaves uncovered come out
+// transparent.
+DecodedImage DecodeGif(std::span<const std::uint8_t> bytes, const ImageLimits& limits);
 
 // `rgba` holds width * height * 4 bytes, rows top first. Throws ImageError for bad sizes.
 std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba);

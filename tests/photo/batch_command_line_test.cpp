@@ -42,8 +42,9 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(BatchCommandLine, TwoDifficultiesGiveTwoResultsPerFileInOrder) {
-    const BatchRun r = Batch({"--size", "3", "--difficulty", "3,1", "--out", Out().string(), "--name", "Pets", In("cat.png"),
+TEST_F(BatchCommandLine, TwoDifficultiesGiveTwoResultsPerFileInAscendingOrder) {
+    // No --size: index 3, a 20-cell grid.
+    const BatchRun r = Batch({"--difficulty", "3,1", "--out", Out().string(), "--name", "Pets", In("cat.png"),
                          In("dog.png")});
     ASSERT_EQ(r.code, kBatchOk) << r.err;
     EXPECT_EQ(FilesIn(Out()), (Paths{"Pets.json", "cat.png_20x20_medium.png", "cat.png_20x20_very_hard.png",
@@ -51,16 +52,17 @@ TEST_F(BatchCommandLine, TwoDifficultiesGiveTwoResultsPerFileInOrder) {
     const auto bytes = engine::ReadFileBytes(Out() / "Pets.json");
     const auto list = ReadListFile(std::string(bytes.begin(), bytes.end()));
     ASSERT_EQ(list.newHolder.size(), 4u);
-    EXPECT_EQ(list.newHolder[0]->width, 20);   // cat, very hard
+    EXPECT_EQ(list.newHolder[0]->width, 20);   // cat, medium
     EXPECT_EQ(list.newHolder[2]->height, 10);  // dog is 60 x 30: 20 x 10 cells
     EXPECT_EQ(list.newHolder[0]->colors.size(), list.newHolder[2]->colors.size());
+    EXPECT_LE(list.newHolder[0]->colors.size(), list.newHolder[1]->colors.size());  // medium, then very hard
     EXPECT_EQ(Lines(r.out), 3u);  // a line per file and the summary
-    // Difficulties run in the order given, for each file in turn.
+    // Difficulties run easiest first whatever the typed order, for each file in turn.
     const std::size_t veryHard = r.out.find("cat.png_20x20_very_hard"), medium = r.out.find("cat.png_20x20_medium");
     ASSERT_NE(veryHard, std::string::npos);
     ASSERT_NE(medium, std::string::npos);
-    EXPECT_LT(veryHard, medium);
-    EXPECT_LT(medium, r.out.find("dog.png_20x20_very_hard"));
+    EXPECT_LT(medium, veryHard);
+    EXPECT_LT(veryHard, r.out.find("dog.png_20x20_medium"));
 }
 
 TEST_F(BatchCommandLine, UnreadableFilesAreSkippedAndTheRestConverted) {
@@ -70,6 +72,20 @@ TEST_F(BatchCommandLine, UnreadableFilesAreSkippedAndTheRestConverted) {
     EXPECT_NE(r.err.find("skipped " + In("broken.png")), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("skipped " + In("missing.png")), std::string::npos) << r.err;
     EXPECT_EQ(FilesIn(Out()), (Paths{"Pets.json", "cat.png_10x10_easy.png"}));
+}
+
+TEST_F(BatchCommandLine, EqualFileNamesFromTwoFoldersAreBothKept) {
+    std::filesystem::create_directories(folder.path() / "a");
+    std::filesystem::create_directories(folder.path() / "b");
+    testing::WriteTestPng(folder.path() / "a" / "pet.png");
+    testing::WriteTestPng(folder.path() / "b" / "pet.png", 60, 30);
+    const BatchRun r = Batch({"--size", "1", "--difficulty", "0", "--out", Out().string(), "--name", "Pets",
+                              (folder.path() / "a" / "pet.png").string(), (folder.path() / "b" / "pet.png").string()});
+    ASSERT_EQ(r.code, kBatchOk) << r.err;
+    EXPECT_EQ(FilesIn(Out()), (Paths{"Pets.json", "pet.png_10x10_easy.png", "pet.png_10x10_easy_2.png"}));
+    engine::Texture2D second;
+    ASSERT_TRUE(second.LoadImage(engine::ReadFileBytes(Out() / "pet.png_10x10_easy_2.png")));
+    EXPECT_EQ(second.height(), 5);  // the 60 x 30 picture
 }
 
 TEST_F(BatchCommandLine, NothingConvertedWritesNothingAndFails) {

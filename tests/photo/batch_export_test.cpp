@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/photo/batch_conversion.hpp"
 #include "app/photo/list_file.hpp"
 #include "app/photo/mutual_controller.hpp"
 #include "app/photo/start_screen_controller.hpp"
@@ -41,9 +42,18 @@ TEST(ResultName, UsesTheFileUriNameGridAndDifficulty) {
     for (const Case& c : cases) EXPECT_EQ(StartScreenController::ResultName(c.path, c.s, c.d), c.name) << c.path;
 }
 
-TEST(MutualController, CleansTheDestinationAndChecksFileNames) {
-    EXPECT_EQ(MutualController::CleanDestination("file:///home/me/my%20pictures/converted"),
-              "/home/me/my pictures/converted");
+TEST(MutualController, DecodesOnlyFileAddressesAndChecksFileNames) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"file:///home/me/my%20pictures/converted", "/home/me/my pictures/converted"},
+        {"file:///pics/100%25/k%C3%A4se", "/pics/100%/k\xC3\xA4se"},  // every escape, not only %20
+        {"file:///odd%2", "/odd%2"},                                 // a broken escape stays
+        {"/plain/a%20b/converted/", "/plain/a%20b/converted/"},      // not an address: as it is
+        {"/plain/file://x", "/plain/file://x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MutualController::CleanDestination(c.in), c.out) << c.in;
+    EXPECT_EQ(PathFromFileUri(FileUri("/pics/my cat #1.png")), "/pics/my cat #1.png");
+    EXPECT_EQ(FileUri("/pics/my cat.png"), "file:///pics/my%20cat.png");
     for (const char* bad : {"", ".", "..", "a/b", "../up", "a\\b", "x\ny"})
         EXPECT_FALSE(MutualController::IsPlainFileName(bad)) << bad;
     for (const char* good : {"Animals", "my list", "a..b", "cat.png_20x20_easy"})
@@ -146,6 +156,18 @@ TEST_F(Export, ReplacesEarlierFilesAndWritesAnEmptyListWhenNothingIsKept) {
     const ExportReport none = results.CreateJSON();
     EXPECT_TRUE(none.pictureFiles.empty());
     EXPECT_EQ(ReadText(none.listFile), "{\"newHolder\":[]}");
+}
+
+TEST_F(Export, NewFileModeNeverReplacesAnExistingList) {
+    results.imagesToConvert = {true, false, false};
+    const ExportReport first = results.CreateJSON(ListFileMode::NewFile);
+    const std::string before = ReadText(first.listFile);
+    results.imagesToConvert = {true, true, true};
+    EXPECT_THROW(results.CreateJSON(ListFileMode::NewFile), engine::StorageError);
+    EXPECT_EQ(ReadText(first.listFile), before);
+    EXPECT_EQ(FilesIn(first.folder).size(), 2u);  // nothing else was written either
+    results.CreateJSON(ListFileMode::Overwrite);
+    EXPECT_EQ(ReadListFile(ReadText(first.listFile)).newHolder.size(), 3u);
 }
 
 TEST_F(Export, RefusesAListNameThatIsNotAPlainFileName) {
