@@ -14,7 +14,7 @@
 
 namespace engine {
 
-enum class DrawKind : std::uint8_t { Quad, Sprite, Text, Particles };
+enum class DrawKind : std::uint8_t { Quad, Sprite, Text, Particles, Grid };
 
 // A part drawn in the world through cameras. Plain data: the platform renderer reads it, in
 // creation order within one sorting order (see CollectDrawItems). Every renderer is listed in one

@@ -11,6 +11,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/grid_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world_matrix_cache.hpp"
@@ -77,13 +78,17 @@ SceneRenderer::SceneRenderer(SdlRenderTarget& target, FontLibrary* fonts)
     : target_(target), fonts_(fonts), painter_(target.renderer()), digits_(fonts) {}
 
 SceneRenderer::~SceneRenderer() {
-    if (generation_ != target_.generation()) digits_.Forget();
+    if (generation_ != target_.generation()) {
+        digits_.Forget();
+        grids_.Forget();
+    }
 }
 
 void SceneRenderer::CheckRenderer() {
     if (generation_ == target_.generation()) return;
     // The renderer was made again: its textures, ours and the font cache's, went with it.
     digits_.Forget();
+    grids_.Forget();
     if (fonts_) fonts_->ClearTextures();
     painter_.SetRenderer(target_.renderer());
     generation_ = target_.generation();
@@ -197,6 +202,7 @@ void SceneRenderer::Draw() {
 }
 
 void SceneRenderer::Finish() {
+    grids_.EndFrame(frame_);
     painter_.SetClip(nullptr);
     painter_.SetDirectSurface(nullptr);
     const auto& k = painter_.counters();
@@ -292,6 +298,13 @@ void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
             case engine::DrawKind::Text:
                 DrawTextMesh(item.as<engine::TextMesh>(), m);
                 break;
+            case engine::DrawKind::Grid: {
+                GridDrawer::Counts counts;
+                grids_.Draw(target_.renderer(), painter_, digits_, item.as<engine::GridRenderer>(), m, height_, vp, frame_, counts);
+                stats_.digits += counts.digits;
+                stats_.uploadedTexels += counts.uploadedTexels;
+                break;
+            }
             case engine::DrawKind::Particles: {
                 const auto& fx = item.as<engine::ParticleEffect>();
                 SDL_Texture* tex = fx.texture ? target_.TextureFor(fx.texture) : nullptr;

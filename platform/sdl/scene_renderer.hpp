@@ -11,6 +11,7 @@
 #include "engine/render/color.hpp"
 #include "engine/render/draw_list.hpp"
 #include "platform/sdl/digit_atlas.hpp"
+#include "platform/sdl/grid_drawer.hpp"
 #include "platform/sdl/painter.hpp"
 #include "platform/sdl/sdl_render_target.hpp"
 
@@ -44,6 +45,7 @@ public:
         std::int64_t digits = 0;     // cell-number digits drawn
         std::int64_t hiddenDigits = 0;  // numbers too small to read, not drawn
         std::int64_t texts = 0;      // text segments drawn from line textures
+        std::int64_t uploadedTexels = 0;  // grid texels written to textures this frame
         double filledScreens = 0;    // area of plain fills over the target's area
     };
 
@@ -91,6 +93,7 @@ private:
     int generation_ = -1;
 
     DigitAtlases digits_;
+    GridDrawer grids_;
     std::int64_t frame_ = 0;
     std::vector<engine::DrawList> lists_;
     std::vector<engine::Camera*> cameras_;

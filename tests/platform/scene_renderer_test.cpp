@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/render/camera.hpp"
+#include "engine/render/grid_renderer.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
@@ -300,3 +301,77 @@ TEST_F(SceneFixture, PartsOfEveryKindKeepTheirDrawingOrder) {
 }
 
 }  // namespace
+
+// A 4 x 2 grid of 24-pixel tiles centred on the screen: columns 0-1 on slot 0, 2-3 on slot 1.
+struct GridFixture : SceneFixture {
+    Camera* cam = MakeCamera(1.0f, {0, 0, 0});
+    std::shared_ptr<Material> red = Material::Create("red", {1, 0, 0});
+    std::shared_ptr<Material> green = Material::Create("green", {0, 1, 0});
+    GridRenderer* grid = Node::Create("Grid")->AddComponent<GridRenderer>();
+
+    GridFixture() {
+        grid->slots = {red, green};
+        grid->cellSize = 0.25f;
+        grid->origin = {-0.5f, -0.25f};
+        grid->emptyColor = {1, 1, 1, 1};
+        grid->minLabelPixels = 1000;
+        grid->minLinePixels = 1000;
+        grid->Resize(4, 2);
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 2; ++y) grid->SetTile(grid->Index(x, y), x < 2 ? 0 : 1, 0, GridRenderer::kNoLabel);
+    }
+    // Centre pixel of tile (x, y), top-left image coordinates.
+    Rgb TileAt(const platform::PixelImage& img, int x, int y) const { return At(img, 6 + 24 * x + 12, 96 + 24 - 24 * y - 12); }
+};
+
+TEST_F(GridFixture, TilesShowTheirSlotAndASlotChangeRetintsEveryTileOnIt) {
+    auto img = Frame();
+    EXPECT_TRUE(Near(TileAt(img, 0, 0), {255, 0, 0}));
+    EXPECT_TRUE(Near(TileAt(img, 1, 1), {255, 0, 0}));
+    EXPECT_TRUE(Near(TileAt(img, 3, 1), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(img, 2, 96), {0, 0, 0}));  // outside the grid
+    EXPECT_EQ(renderer.stats().uploadedTexels, 8);
+
+    Frame();
+    EXPECT_EQ(renderer.stats().uploadedTexels, 0);  // nothing changed, nothing uploaded
+
+    red->SetColor({0, 0, 1});
+    img = Frame();
+    EXPECT_TRUE(Near(TileAt(img, 0, 0), {0, 0, 255}));
+    EXPECT_TRUE(Near(TileAt(img, 1, 1), {0, 0, 255}));
+    EXPECT_TRUE(Near(TileAt(img, 2, 0), {0, 255, 0}));
+
+    grid->SetSlot(grid->Index(3, 0), GridRenderer::kNoSlot);
+    img = Frame();
+    EXPECT_TRUE(Near(TileAt(img, 3, 0), {255, 255, 255}));
+    EXPECT_EQ(renderer.stats().uploadedTexels, 1);
+}
+
+TEST_F(GridFixture, LinesRunOnlyBesideOutlinedTilesAndOnlyWhenCellsAreBigEnough) {
+    grid->lineColor = {0, 0, 1, 1};
+    grid->lineWidthPixels = 2;
+    grid->SetFlags(grid->Index(0, 0), GridRenderer::kOutline);
+    grid->SetFlags(grid->Index(1, 0), GridRenderer::kOutline);
+    const int boundaryX = 6 + 24, rowY = 96 + 12;  // between columns 0 and 1, in row 0
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, boundaryX, rowY), {255, 0, 0}));  // too small for lines
+    grid->minLinePixels = 12;
+    img = Frame();
+    EXPECT_TRUE(Near(At(img, boundaryX, rowY), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, boundaryX, rowY - 24), {255, 0, 0}));  // row 1 is not outlined
+    EXPECT_TRUE(Near(At(img, 6 + 72, 96 + 12), {0, 255, 0}));           // nor is column 3
+}
+
+TEST_F(GridFixture, LabelsDrawOnVisibleLabelledTilesFromTheirSize) {
+    grid->SetTile(grid->Index(0, 0), 0, GridRenderer::kLabel, 7);
+    grid->SetTile(grid->Index(3, 1), 1, GridRenderer::kLabel, 12);
+    Frame();
+    EXPECT_EQ(renderer.stats().digits, 0);
+    grid->minLabelPixels = 12;
+    Frame();
+    EXPECT_EQ(renderer.stats().digits, 3);
+    cam->node()->localPosition = {-0.4f, 0, -10};  // the right column leaves the screen
+    cam->orthographicSize = 0.3f;
+    Frame();
+    EXPECT_EQ(renderer.stats().digits, 1);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+// A grid of square tiles drawn as one part: each tile shows the color of one shared slot, so
+// recoloring a slot recolors every tile that uses it at once. Tiles may carry a short number
+// label and an outline; outlines become grid lines between outlined tiles. The platform keeps
+// one texel per tile and uploads only what changed since the last frame.
+//
+// Tile (x, y) covers local [origin.x + x * cellSize, +cellSize] x [origin.y + y * cellSize,
+// +cellSize]; tiles are stored column by column, index = x * rows + y.
+class GridRenderer : public ComponentT<GridRenderer, Renderer> {
+public:
+    static constexpr std::uint16_t kNoSlot = 0xFFFF;
+    static constexpr std::int32_t kNoLabel = -1;
+    enum Flags : std::uint8_t { kOutline = 1, kLabel = 2 };
+
+    std::vector<std::shared_ptr<Material>> slots;
+    Vector2 origin;
+    float cellSize = 1.0f;
+    // What a tile without a slot shows; opaque keeps drawing cheap.
+    Color emptyColor = Color::clear();
+    Color lineColor{0.84f, 0.82f, 0.88f, 1.0f};
+    Color labelColor{0.36f, 0.34f, 0.43f, 1.0f};
+    // Labels of tiles on this slot use accentLabelColor (the chosen number, say).
+    int accentSlot = -1;
+    Color accentLabelColor{0.29f, 0.18f, 0.82f, 1.0f};
+    // On-screen thresholds in pixels: lines from minLinePixels cells, labels from minLabelPixels.
+    float minLinePixels = 12.0f;
+    float minLabelPixels = 12.0f;
+    float lineWidthPixels = 2.0f;
+    // Label height as a share of the cell.
+    float labelScale = 0.5f;
+
+    DrawKind kind() const override { return DrawKind::Grid; }
+    Rect localBounds() const override;
+
+    // Sets the size; every tile starts without slot, flags and label. Storage is kept.
+    void Resize(int columns, int rows);
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(y);
+    }
+
+    void SetTile(std::size_t index, std::uint16_t slot, std::uint8_t flags, std::int32_t label);
+    void SetSlot(std::size_t index, std::uint16_t slot);
+    void SetFlags(std::size_t index, std::uint8_t flags);
+    // Scale of one tile's fill about its centre, 0..1 (1 = whole tile).
+    void SetScale(std::size_t index, float scale);
+    std::uint16_t slot(std::size_t index) const { return slot_[index]; }
+    std::uint8_t flags(std::size_t index) const { return flags_[index]; }
+    std::int32_t label(std::size_t index) const { return label_[index]; }
+    float scale(std::size_t index) const { return scale_.empty() ? 1.0f : static_cast<float>(scale_[index]) / 255.0f; }
+    // Tiles drawn smaller than whole; zero lets the drawing skip looking.
+    int scaledTiles() const { return scaledTiles_; }
+    const std::vector<std::uint16_t>& slotData() const { return slot_; }
+    const std::vector<std::uint8_t>& flagData() const { return flags_; }
+
+    // The grid place under a local point, or false when it lies outside.
+    bool TileAt(Vector2 local, int& x, int& y) const;
+    // The local centre of a tile.
+    Vector2 TileCenter(int x, int y) const;
+
+    // Tiles changed since the last TakeDirty, as an inclusive box; false when none.
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    bool TakeDirty(Box& box) const;
+    // Moves when the size changes, so a drawer knows to start afresh.
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    // Bytes held per tile, for memory figures.
+    std::size_t BytesPerTile() const;
+    // Unique for the life of the process, copies included, so a drawer can key its caches by it.
+    std::uint64_t id() const { return id_.value; }
+
+private:
+    struct UniqueId {
+        std::uint64_t value = Next();
+        UniqueId() = default;
+        UniqueId(const UniqueId&) : value(Next()) {}
+        UniqueId& operator=(const UniqueId&) { return *this; }
+        static std::uint64_t Next() {
+            static std::uint64_t counter = 0;
+            return ++counter;
+        }
+    };
+    UniqueId id_;
+    void Touch(std::size_t index);
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<std::uint16_t> slot_;
+    std::vector<std::uint8_t> flags_;
+    std::vector<std::int32_t> label_;
+    std::vector<std::uint8_t> scale_;  // empty until a tile is scaled
+    int scaledTiles_ = 0;
+    mutable bool dirty_ = false;
+    mutable Box dirtyBox_{0, 0, -1, -1};
+    std::uint64_t layoutVersion_ = 0;
+};
+
+}  // namespace engine
