@@ -1,5 +1,7 @@
 // Building the per-camera draw list for a full 150 x 150 board: three parts per cell (inside,
-// border, number), all on screen when zoomed out, about a tenth when zoomed in.
+// border, number), all on screen when zoomed out, about a tenth when zoomed in. "changed" moves
+// one cell before every build, so the shared list is rebuilt each time; unchanged frames only
+// filter it.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/node.hpp"
@@ -21,8 +23,8 @@ void BM_DrawListBoard(benchmark::State& state) {
     for (int x = 0; x < kSide; ++x)
         for (int y = 0; y < kSide; ++y) {
             auto* cell = engine::Node::Create("cell", board);
-            cell->localPosition = {-kSide * 0.025f + 0.05f * x, -kSide * 0.025f + 0.05f * y, -2};
-            cell->localScale = {0.05f, 0.05f, 1};
+            cell->SetLocalPosition({-kSide * 0.025f + 0.05f * x, -kSide * 0.025f + 0.05f * y, -2});
+            cell->SetLocalScale({0.05f, 0.05f, 1});
             auto* inside = engine::Node::Create("Inside", cell)->AddComponent<engine::QuadRenderer>();
             inside->sharedMaterial = shade;
             auto* edge = engine::Node::Create("Border", cell)->AddComponent<engine::QuadRenderer>();
@@ -33,19 +35,29 @@ void BM_DrawListBoard(benchmark::State& state) {
             text->sortingOrder = 2;
             text->characterSize = 0.5f;
         }
-    board->localScale = {50.0f / kSide, 50.0f / kSide, 1};
+    board->SetLocalScale({50.0f / kSide, 50.0f / kSide, 1});
     auto* camNode = engine::Node::Create("pan");
-    camNode->localPosition = {0, 0, -9.5f};
+    camNode->SetLocalPosition({0, 0, -9.5f});
     auto* cam = camNode->AddComponent<engine::Camera>();
     cam->orthographicSize = state.range(0) == 0 ? 2.36f : 0.3f;
     engine::DrawList list;
+    const bool changed = state.range(1) != 0;
+    engine::Node* moved = board->GetChild(0);
+    const engine::Vector3 home = moved->localPosition;
+    const auto rebuildsBefore = engine::SharedDrawList::Get().rebuildCount();
+    int frame = 0;
     for (auto _ : state) {
+        if (changed) moved->SetLocalPosition(home + engine::Vector3{0, 0.001f * static_cast<float>(++frame & 1), 0});
         list.Build(*cam);
         benchmark::DoNotOptimize(list.items().data());
     }
     state.counters["drawn"] = static_cast<double>(list.items().size());
+    state.counters["rebuilds"] = static_cast<double>(engine::SharedDrawList::Get().rebuildCount() - rebuildsBefore);
 }
-BENCHMARK(BM_DrawListBoard)->Arg(0)->Arg(1)->ArgNames({"zoomedIn"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawListBoard)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"zoomedIn", "changed"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

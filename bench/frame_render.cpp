@@ -60,7 +60,7 @@ struct Scene {
         engine::SceneManager::Register("Bench", [board](engine::SceneBuild&) {
             if (!board) {
                 engine::Node* n = engine::Node::Create("Camera");
-                n->localPosition = {0, 0, -10};
+                n->SetLocalPosition({0, 0, -10});
                 n->AddComponent<engine::Camera>();
                 return;
             }
@@ -142,7 +142,7 @@ void BM_Board150ZoomedOut(benchmark::State& state) {
 void BM_Board150ZoomedIn(benchmark::State& state) {
     Scene scene(true);
     scene.camera->orthographicSize = 0.09f;
-    scene.camera->node()->localPosition = {0.4f, -0.3f, -9.5f};
+    scene.camera->node()->SetLocalPosition({0.4f, -0.3f, -9.5f});
     Measure(state, scene, false);
 }
 

@@ -25,12 +25,12 @@ struct Board {
         for (int x = 0; x < kSide; ++x)
             for (int y = 0; y < kSide; ++y) {
                 auto* cell = engine::Node::Create("cell", parent);
-                cell->localPosition = {-kSide * 0.025f + 0.05f * x, -kSide * 0.025f + 0.05f * y, -2};
+                cell->SetLocalPosition({-kSide * 0.025f + 0.05f * x, -kSide * 0.025f + 0.05f * y, -2});
                 cell->AddComponent<engine::BoxCollider>()->size = {0.05f, 0.05f, 0};
             }
-        parent->localScale = {50.0f / kSide, 50.0f / kSide, 1};
+        parent->SetLocalScale({50.0f / kSide, 50.0f / kSide, 1});
         auto* cam = engine::Node::Create("pan");
-        cam->localPosition = {0, 0, -9.5f};
+        cam->SetLocalPosition({0, 0, -9.5f});
         camera = cam->AddComponent<engine::Camera>();
         camera->orthographicSize = 1.4f;
         std::mt19937 rng(7);

@@ -21,7 +21,7 @@ struct TouchScene {
         Node* screen = Node::Create("ColoringScreen");
         Node::Create("panCamera", screen)->AddComponent<engine::Camera>();
         Node* main = Node::Create("mainCamera", screen);
-        main->localPosition = {0, 0, -10};
+        main->SetLocalPosition({0, 0, -10});
         main->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
         control = screen->AddComponent<app::ColoringControll>();
         control->pixelControll = scene.board;

@@ -299,7 +299,7 @@ void ColoringControll::SetPanCameraSize(float size) {
 }
 
 void ColoringControll::SetPanCameraLocalPosition(Vector3 position) {
-    if (panCamera) panCamera->node()->localPosition = position;
+    if (panCamera) panCamera->node()->SetLocalPosition(position);
 }
 
 void ColoringControll::ClampPanCameraPosition() {

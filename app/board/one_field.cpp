@@ -91,14 +91,14 @@ void OneField::ShowEffect(bool show) {
 
 void OneField::Animate() {
     if (!node()) return;
-    node()->localScale = {kAnimateScale, kAnimateScale, kAnimateScale};
+    node()->SetLocalScale({kAnimateScale, kAnimateScale, kAnimateScale});
     if (returnScale_) StopCoroutine(returnScale_);
     returnScale_ = Invoke([this] { ReturnScale(); }, kAnimateSeconds);
 }
 
 void OneField::ReturnScale() {
     returnScale_ = {};
-    if (node()) node()->localScale = engine::Vector3::one();
+    if (node()) node()->SetLocalScale(engine::Vector3::one());
 }
 
 bool OneField::CheckDoubleTap() { return CheckDoubleTap(static_cast<float>(engine::Time::realtimeSinceStartup)); }

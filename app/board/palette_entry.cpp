@@ -33,16 +33,18 @@ void PaletteEntry::Setup(engine::Node& entry, const engine::Color& color, const 
 void PaletteEntry::Select(engine::Node& entry) {
     if (engine::Node* swatch = Part(entry, kSwatch)) {
         // Grown in small steps as the bar has always done, so the scale reads the same.
+        engine::Vector3 s = swatch->localScale;
         for (int i = 0; i < 20; ++i) {
-            swatch->localScale.x += kSelectedGrowth / 20.0f;
-            swatch->localScale.y += kSelectedGrowth / 20.0f;
+            s.x += kSelectedGrowth / 20.0f;
+            s.y += kSelectedGrowth / 20.0f;
         }
+        swatch->SetLocalScale(s);
     }
     ShowSelectionMark(entry, true);
 }
 
 void PaletteEntry::ResetSwatch(engine::Node& entry) {
-    if (engine::Node* swatch = Part(entry, kSwatch)) swatch->localScale = engine::Vector3::one();
+    if (engine::Node* swatch = Part(entry, kSwatch)) swatch->SetLocalScale(engine::Vector3::one());
 }
 
 void PaletteEntry::ShowSelectionMark(engine::Node& entry, bool show) {

@@ -94,9 +94,9 @@ void PixelArt::AddFieldToPool(int i) {
     }
     engine::Node* cell = engine::Node::Instantiate(*oneField, fieldParent);
     cell->SetActive(false);
-    cell->localPosition = {leftStartPoint + widthStep * static_cast<float>(i),
-                           bottomStartPoint + heightStep * static_cast<float>(i), kFieldZ};
-    cell->localScale = engine::Vector3::one();
+    cell->SetLocalPosition({leftStartPoint + widthStep * static_cast<float>(i),
+                           bottomStartPoint + heightStep * static_cast<float>(i), kFieldZ});
+    cell->SetLocalScale(engine::Vector3::one());
     OneField* field = cell->GetComponent<OneField>();
     if (!field) field = cell->AddComponent<OneField>();
     field->BindParts();
@@ -124,7 +124,7 @@ void PixelArt::LoadFromCategory() {
     ++boardGeneration_;
     numberOfPixelsForColoring = 0;
     startedNoteGiven_ = false;
-    if (fieldParent) fieldParent->localScale = engine::Vector3::one();
+    if (fieldParent) fieldParent->SetLocalScale(engine::Vector3::one());
 
     holder.reset();
     clrs.clear();
@@ -197,9 +197,9 @@ void PixelArt::LoadFromCategory() {
             OneField* field = fieldsPool[static_cast<std::size_t>(numberOfPixelsForColoring - 1)];
             engine::Node* fieldNode = field->node();
             if (!fieldNode->activeSelf()) fieldNode->SetActive(true);
-            fieldNode->localPosition = {leftStartPoint + widthStep * static_cast<float>(x),
-                                        bottomStartPoint + heightStep * static_cast<float>(y), kFieldZ};
-            fieldNode->localScale = engine::Vector3::one();
+            fieldNode->SetLocalPosition({leftStartPoint + widthStep * static_cast<float>(x),
+                                        bottomStartPoint + heightStep * static_cast<float>(y), kFieldZ});
+            fieldNode->SetLocalScale(engine::Vector3::one());
             field->ResetField();
             field->ShowEffect(false);
             const auto& fullSlot = materialsForFields[static_cast<std::size_t>(n)];
@@ -225,7 +225,7 @@ void PixelArt::LoadFromCategory() {
 
     if (fieldParent && w > 0) {
         float s = 50.0f / static_cast<float>(w);
-        fieldParent->localScale = {s, s, 1.0f};
+        fieldParent->SetLocalScale({s, s, 1.0f});
     }
     CheckAllColors();
     CommitPreview();
@@ -345,7 +345,7 @@ void PixelArt::OnDisable() {
 
 void PixelArt::ParkUsedFields() {
     const std::size_t used = std::min(static_cast<std::size_t>(usedFields_), poolNodes_.size());
-    for (std::size_t i = 0; i < used; ++i) poolNodes_[i]->localPosition = kParkedPosition;
+    for (std::size_t i = 0; i < used; ++i) poolNodes_[i]->SetLocalPosition(kParkedPosition);
     usedFields_ = 0;
 }
 
@@ -356,7 +356,7 @@ void PixelArt::ClearBoard() {
     numberOfPixelsForColoring = 0;
     // Every object of the pool ends far away; those parked before and not used since still are.
     ParkUsedFields();
-    for (std::size_t i = neverParked_; i < poolNodes_.size(); ++i) poolNodes_[i]->localPosition = kParkedPosition;
+    for (std::size_t i = neverParked_; i < poolNodes_.size(); ++i) poolNodes_[i]->SetLocalPosition(kParkedPosition);
     neverParked_ = poolNodes_.size();
     fieldMatrix.Reset(0, 0);
     if (imagesColorsHolder)
@@ -552,8 +552,7 @@ engine::Routine PixelArt::LeavingAnimation(engine::Node* entry) {
     PaletteEntry::ShowDoneMark(*entry, true);
     co_await engine::WaitForSeconds(0.2);
     for (int step = 0; step < 20; ++step) {
-        entry->localScale.x -= 0.05f;
-        entry->localScale.y -= 0.05f;
+        entry->SetLocalScale({entry->localScale.x - 0.05f, entry->localScale.y - 0.05f, entry->localScale.z});
         co_await engine::WaitForSeconds(0.005);
     }
     co_await engine::WaitForEndOfFrame();

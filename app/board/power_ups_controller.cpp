@@ -159,9 +159,9 @@ void PowerUpsController::ColorHalfOfPixelsClicked() {
 engine::Routine PowerUpsController::TornadoSequence() {
     PlayEffect(tornadoEffect);
     co_await engine::WaitForSeconds(kTornadoRise);
-    if (tornadoEffect) tornadoEffect->localPosition.y = 2.0f;
+    if (tornadoEffect) tornadoEffect->SetLocalPosition({tornadoEffect->localPosition.x, 2.0f, tornadoEffect->localPosition.z});
     co_await engine::WaitForSeconds(kTornadoHigh);
-    if (tornadoEffect) tornadoEffect->localPosition.y = 1.0f;
+    if (tornadoEffect) tornadoEffect->SetLocalPosition({tornadoEffect->localPosition.x, 1.0f, tornadoEffect->localPosition.z});
     co_await engine::WaitForSeconds(kTornadoLow);
     colorHalfOfPixelsActivated = false;
     if (pixelControll) pixelControll->ColorHalfOfUncoloredPixels();

@@ -13,14 +13,19 @@ namespace {
 std::map<std::string, PropertySetter, std::less<>>& Table() {
     static std::map<std::string, PropertySetter, std::less<>> t = [] {
         std::map<std::string, PropertySetter, std::less<>> m;
-        m["pos.x"] = [](Node& n, float v) { n.localPosition.x = v; };
-        m["pos.y"] = [](Node& n, float v) { n.localPosition.y = v; };
-        m["pos.z"] = [](Node& n, float v) { n.localPosition.z = v; };
-        m["scale"] = [](Node& n, float v) { n.localScale.x = n.localScale.y = v; };
-        m["scale.x"] = [](Node& n, float v) { n.localScale.x = v; };
-        m["scale.y"] = [](Node& n, float v) { n.localScale.y = v; };
-        m["scale.z"] = [](Node& n, float v) { n.localScale.z = v; };
-        m["rot.z"] = [](Node& n, float v) { n.localEulerAngles.z = v; };
+        // One channel of a transform vector, written back through the node's setter.
+        auto with = [](Vector3 vec, float Vector3::*channel, float v) {
+            vec.*channel = v;
+            return vec;
+        };
+        m["pos.x"] = [with](Node& n, float v) { n.SetLocalPosition(with(n.localPosition, &Vector3::x, v)); };
+        m["pos.y"] = [with](Node& n, float v) { n.SetLocalPosition(with(n.localPosition, &Vector3::y, v)); };
+        m["pos.z"] = [with](Node& n, float v) { n.SetLocalPosition(with(n.localPosition, &Vector3::z, v)); };
+        m["scale"] = [](Node& n, float v) { n.SetLocalScale({v, v, n.localScale.z}); };
+        m["scale.x"] = [with](Node& n, float v) { n.SetLocalScale(with(n.localScale, &Vector3::x, v)); };
+        m["scale.y"] = [with](Node& n, float v) { n.SetLocalScale(with(n.localScale, &Vector3::y, v)); };
+        m["scale.z"] = [with](Node& n, float v) { n.SetLocalScale(with(n.localScale, &Vector3::z, v)); };
+        m["rot.z"] = [with](Node& n, float v) { n.SetLocalEulerAngles(with(n.localEulerAngles, &Vector3::z, v)); };
         m["active"] = [](Node& n, float v) { n.SetActive(v >= 0.5f); };
         m["color.r"] = [](Node& n, float v) { SetNodeTintChannel(n, 0, v); };
         m["color.g"] = [](Node& n, float v) { SetNodeTintChannel(n, 1, v); };

@@ -157,8 +157,8 @@ private:
         auto lerp = [e](Vector3 a, Vector3 b) { return a + (b - a) * e; };
         Node& n = *node();
         switch (t.kind) {
-            case Kind::Move: n.localPosition = lerp(t.from, t.to); break;
-            case Kind::Scale: n.localScale = lerp(t.from, t.to); break;
+            case Kind::Move: n.SetLocalPosition(lerp(t.from, t.to)); break;
+            case Kind::Scale: n.SetLocalScale(lerp(t.from, t.to)); break;
             case Kind::Fade: SetAlpha(n, t.from.x + (t.to.x - t.from.x) * e); break;
             case Kind::Value:
                 if (t.value) t.value(t.from.x + (t.to.x - t.from.x) * e);

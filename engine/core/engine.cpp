@@ -142,6 +142,8 @@ void NodeAccess::DestroyComponentNow(Component* c) {
     auto& v = n->components_;
     auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
+    n->MarkChanged();
+    Node::MarkStructureChanged();
 }
 
 void Engine::ProcessDestroys() {

@@ -25,6 +25,7 @@ std::string Component::typeName() const {
 Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
 
 Node::~Node() {
+    MarkStructureChanged();
     // Children go before this node's components, mirroring the order of OnDestroy.
     children_.clear();
     components_.clear();
@@ -46,6 +47,8 @@ Node* Node::Attach(std::unique_ptr<Node> node, Node* parent) {
         node->scene_ = s;
         s->roots_.push_back(std::move(node));
     }
+    MarkStructureChanged();
+    p->MarkChanged();
     p->RefreshShowing();
     return p;
 }
@@ -54,9 +57,9 @@ Node* Node::Instantiate(const Node& original, Node* parent) { return Attach(orig
 
 std::unique_ptr<Node> Node::CloneTree() const {
     auto n = std::make_unique<Node>(name);
-    n->localPosition = localPosition;
-    n->localScale = localScale;
-    n->localEulerAngles = localEulerAngles;
+    n->localPosition_ = localPosition_;
+    n->localScale_ = localScale_;
+    n->localEulerAngles_ = localEulerAngles_;
     n->activeSelf_ = activeSelf_;
     for (const auto& c : components_) {
         if (c->pendingDestroy_) continue;
@@ -78,12 +81,14 @@ void Node::Destroy(Node* node) {
         return;
     }
     NodeAccess::MarkPending(*node);
+    MarkStructureChanged();
     World().destroyNodes.push_back(node);
 }
 
 void Node::Destroy(Component* component) {
     if (!component || component->pendingDestroy_) return;
     component->pendingDestroy_ = true;
+    MarkStructureChanged();
     World().destroyComponents.push_back(component);
 }
 
@@ -99,6 +104,7 @@ void Node::DontDestroyOnLoad(Node* node) {
     auto owned = r->Detach();
     owned->scene_ = w.persistent;
     w.persistent->roots_.push_back(std::move(owned));
+    MarkStructureChanged();
     r->RefreshShowing();
 }
 
@@ -124,9 +130,15 @@ bool Node::ShouldShow() const {
     return scene_ && scene_->loaded_;
 }
 
+void Node::MarkChanged() {
+    const std::uint64_t stamp = ++changeCounter_;
+    for (Node* n = this; n; n = n->parent_) n->changeStamp_ = stamp;
+}
+
 void Node::RefreshShowing() {
     bool want = ShouldShow();
     if (want == showing_) return;
+    MarkChanged();
     if (want) {
         // Mark the whole newly shown part first, then wake parent before children.
         std::vector<Node*> list;
@@ -210,6 +222,9 @@ std::unique_ptr<Node> Node::Detach() {
     auto& v = Siblings();
     auto it = std::find_if(v.begin(), v.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<Node> out = std::move(*it);
+    // The old parent's subtree lost this node.
+    if (parent_) parent_->MarkChanged();
+    MarkStructureChanged();
     v.erase(it);
     parent_ = nullptr;
     scene_ = nullptr;
@@ -237,12 +252,14 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         scene_->roots_.push_back(std::move(self));
     }
     if (keepWorld) {
-        localPosition = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
+        localPosition_ = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
-        localEulerAngles = worldEuler - (newParent ? newParent->eulerAngles() : Vector3::zero());
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        localEulerAngles_ = worldEuler - (newParent ? newParent->eulerAngles() : Vector3::zero());
     }
+    MarkStructureChanged();
+    MarkChanged();
     RefreshShowing();
 }
 
@@ -263,6 +280,7 @@ void Node::SetSiblingIndex(int index) {
     auto owned = std::move(v[static_cast<std::size_t>(from)]);
     v.erase(v.begin() + from);
     v.insert(v.begin() + to, std::move(owned));
+    MarkChanged();
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -286,7 +304,25 @@ Matrix4x4 Node::localToWorldMatrix() const {
     return m;
 }
 
-void Node::SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void Node::SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+
+void Node::SetLocalPosition(const Vector3& v) {
+    if (v == localPosition_) return;
+    localPosition_ = v;
+    MarkChanged();
+}
+
+void Node::SetLocalScale(const Vector3& v) {
+    if (v == localScale_) return;
+    localScale_ = v;
+    MarkChanged();
+}
+
+void Node::SetLocalEulerAngles(const Vector3& v) {
+    if (v == localEulerAngles_) return;
+    localEulerAngles_ = v;
+    MarkChanged();
+}
 
 Vector3 Node::lossyScale() const {
     Vector3 s = localScale;
@@ -306,6 +342,8 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     c->node_ = this;
     c->pendingDestroy_ = pendingDestroy_;
     components_.push_back(std::move(component));
+    MarkStructureChanged();
+    MarkChanged();
     if (Behaviour* b = c->AsBehaviour()) {
         World().Register(b);
         if (showing_) b->Shown();

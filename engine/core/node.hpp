@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,11 +22,17 @@ class Scene;
 // loaded scene. A node made with CreateDetached belongs to no scene and shows nothing until it is
 // attached.
 class Node {
+private:
+    Vector3 localPosition_;
+    Vector3 localScale_ = Vector3::one();
+    Vector3 localEulerAngles_;
+
 public:
     std::string name;
-    Vector3 localPosition;
-    Vector3 localScale = Vector3::one();
-    Vector3 localEulerAngles;  // degrees; 2D content uses z only
+    // The local transform, read-only here: the setters below tell cached draw lists it moved.
+    const Vector3& localPosition = localPosition_;
+    const Vector3& localScale = localScale_;
+    const Vector3& localEulerAngles = localEulerAngles_;  // degrees; 2D content uses z only
 
     explicit Node(std::string nodeName = "Node");
     ~Node();
@@ -77,6 +84,9 @@ public:
     std::string path() const;
 
     // Transform.
+    void SetLocalPosition(const Vector3& v);
+    void SetLocalScale(const Vector3& v);
+    void SetLocalEulerAngles(const Vector3& v);
     Matrix4x4 localMatrix() const { return Matrix4x4::TRS(localPosition, localEulerAngles, localScale); }
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
@@ -138,6 +148,14 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Change tracking for caches built from the tree (draw lists). changeStamp() is the moment
+    // something at or below this node last changed: its transform, whether it shows, the order of
+    // its children. structureVersion() moves whenever nodes or components join or leave a tree,
+    // change parent or are marked for destruction, anywhere. Both only grow.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    static std::uint64_t structureVersion() { return structureVersion_; }
+    static std::uint64_t lastChangeStamp() { return changeCounter_; }
+
 private:
     friend class Engine;
     friend class SceneManager;
@@ -151,6 +169,10 @@ private:
                 if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
         for (const auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
     }
+
+    // Stamps this node and its ancestors with a fresh change stamp.
+    void MarkChanged();
+    static void MarkStructureChanged() { ++structureVersion_; }
 
     bool ShouldShow() const;
     void RefreshShowing();
@@ -166,6 +188,9 @@ private:
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t changeStamp_ = 0;
+    static inline std::uint64_t changeCounter_ = 0;
+    static inline std::uint64_t structureVersion_ = 0;
 };
 
 template <class T>

@@ -24,21 +24,83 @@ bool Visible(const Rect& view, const Matrix4x4& m, const Rect& local) {
     return wx + hx >= view.xMin() && wx - hx <= view.xMax() && wy + hy >= view.yMin() && wy - hy <= view.yMax();
 }
 
+// Drawing order: sorting order, then farther first.
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
+}
+
+const Node* RootOf(const Node* n) {
+    while (n->parent()) n = n->parent();
+    return n;
+}
+
 }  // namespace
 
-void DrawList::Order() {
-    auto farFirst = [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; };
+SharedDrawList& SharedDrawList::Get() {
+    static SharedDrawList list;
+    return list;
+}
+
+bool SharedDrawList::Stale() const {
+    // The counters first: a root in roots_ may be gone, and then they have moved.
+    if (!built_ || renderers_ != Renderer::stateVersion() || structure_ != Node::structureVersion()) return true;
+    for (const Node* r : roots_)
+        if (r->changeStamp() > stamp_) return true;
+    return false;
+}
+
+bool SharedDrawList::Refresh() {
+    if (!Stale()) return false;
+    Rebuild();
+    return true;
+}
+
+void SharedDrawList::Rebuild() {
+    ++rebuilds_;
+    built_ = true;
+    renderers_ = Renderer::stateVersion();
+    structure_ = Node::structureVersion();
+    stamp_ = Node::lastChangeStamp();
+    parts_.clear();
+    roots_.clear();
+    WorldMatrixCache cache;
+    const Node* lastKey = nullptr;
+
+    for (Renderer* r : Renderer::all().slots()) {
+        if (!r) continue;
+        const Node* n = r->node();
+        if (!n) continue;
+        // Disabled and hidden parts count too: enabling or showing them must make the list stale.
+        // Cells share a parent, so the root is looked up once per run of siblings.
+        const Node* key = n->parent() ? n->parent() : n;
+        if (key != lastKey) {
+            lastKey = key;
+            const Node* root = RootOf(n);
+            if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) roots_.push_back(root);
+        }
+        if (!r->enabled || !n->activeInHierarchy() || r->isPendingDestroy()) continue;
+        Matrix4x4 m = cache.Of(*n);
+        const bool fixed = r->boundsFixed();
+        parts_.push_back({r, n, m, m.m[2][3], r->sortingOrder, LayerBit(r->layer), r->kind(), fixed,
+                          fixed ? r->localBounds() : Rect{}});
+    }
+    Order();
+}
+
+void SharedDrawList::Order() {
+    auto farFirst = [](const WorldPart& a, const WorldPart& b) { return a.z > b.z; };
     // A board has a handful of sorting orders over tens of thousands of parts: bucket by order
-    // (stable, so creation order holds), then sort by distance only where a bucket needs it.
+    // (stable, so creation order holds), then sort by depth only where a bucket needs it.
+    static constexpr std::size_t kMaxBuckets = 32;
     orders_.clear();
-    for (const DrawItem& it : items_) {
-        auto o = std::find_if(orders_.begin(), orders_.end(), [&](const auto& e) { return e.first == it.sortingOrder; });
+    for (const WorldPart& p : parts_) {
+        auto o = std::find_if(orders_.begin(), orders_.end(), [&](const auto& e) { return e.first == p.sortingOrder; });
         if (o != orders_.end()) {
             ++o->second;
         } else if (orders_.size() < kMaxBuckets) {
-            orders_.push_back({it.sortingOrder, 1});
+            orders_.push_back({p.sortingOrder, 1});
         } else {
-            std::stable_sort(items_.begin(), items_.end(), [&](const DrawItem& a, const DrawItem& b) {
+            std::stable_sort(parts_.begin(), parts_.end(), [&](const WorldPart& a, const WorldPart& b) {
                 return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : farFirst(a, b);
             });
             return;
@@ -51,49 +113,57 @@ void DrawList::Order() {
         o.second = start;  // now the bucket's first slot
         start += n;
     }
-    scratch_.resize(items_.size());
-    for (const DrawItem& it : items_) {
-        auto o = std::lower_bound(orders_.begin(), orders_.end(), it.sortingOrder,
+    scratch_.resize(parts_.size());
+    for (const WorldPart& p : parts_) {
+        auto o = std::lower_bound(orders_.begin(), orders_.end(), p.sortingOrder,
                                   [](const auto& e, int v) { return e.first < v; });
-        scratch_[o->second++] = it;
+        scratch_[o->second++] = p;
     }
-    items_.swap(scratch_);
+    parts_.swap(scratch_);
     std::size_t begin = 0;
     for (const auto& o : orders_) {
-        auto b = items_.begin() + static_cast<std::ptrdiff_t>(begin);
-        auto e = items_.begin() + static_cast<std::ptrdiff_t>(o.second);
+        auto b = parts_.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto e = parts_.begin() + static_cast<std::ptrdiff_t>(o.second);
         if (!std::is_sorted(b, e, farFirst)) std::stable_sort(b, e, farFirst);
         begin = o.second;
     }
 }
 
+void DrawList::RefreshRootFilter(const Node* root, const SharedDrawList& shared) {
+    if (root == filterRoot_ && filterBuild_ == shared.rebuildCount() && underRoot_.size() == shared.parts().size())
+        return;
+    filterRoot_ = root;
+    filterBuild_ = shared.rebuildCount();
+    underRoot_.resize(shared.parts().size());
+    for (std::size_t i = 0; i < underRoot_.size(); ++i) underRoot_[i] = shared.parts()[i].node->IsChildOf(*root);
+}
+
 void DrawList::Build(const Camera& camera) {
     items_.clear();
     if (!camera.node()) return;
+    SharedDrawList& shared = SharedDrawList::Get();
+    shared.Refresh();
     const Rect view = camera.worldViewRect();
     const float camZ = camera.node()->position().z;
     const Node* root = camera.cullingRoot;
-    WorldMatrixCache cache;
+    if (root) RefreshRootFilter(root, shared);
 
-    const auto& slots = Renderer::all().slots();
-    const std::size_t count = slots.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The parts are scattered on the heap: fetch a few ahead, the part first, then its node.
-        if (i + 16 < count && slots[i + 16]) __builtin_prefetch(slots[i + 16]);
-        if (i + 8 < count && slots[i + 8] && slots[i + 8]->node()) __builtin_prefetch(slots[i + 8]->node());
-        Renderer* r = slots[i];
-        // The layer first: it is on the part itself, so a camera that draws one layer (an
-        // overlay) skips the rest without touching their nodes.
-        if (!r || !r->enabled || !(LayerBit(r->layer) & camera.cullingMask)) continue;
-        const Node* n = r->node();
-        if (!n || !n->activeInHierarchy() || r->isPendingDestroy()) continue;
-        if (root && !n->IsChildOf(*root)) continue;
-        Matrix4x4 m = cache.Of(*n);
-        float dist = m.m[2][3] - camZ;
+    const auto& parts = shared.parts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const WorldPart& p = parts[i];
+        // The layer and depth sit in the list itself: a camera that draws one layer (an
+        // overlay) skips the rest without touching their parts.
+        if (!(p.layerBit & camera.cullingMask)) continue;
+        const float dist = p.z - camZ;
         if (dist < camera.nearClipPlane || dist > camera.farClipPlane) continue;
-        if (!Visible(view, m, r->localBounds())) continue;
-        items_.push_back({r->kind(), r, m, dist, r->sortingOrder});
+        if (root && !underRoot_[i]) continue;
+        if (!Visible(view, p.world, p.boundsFixed ? p.bounds : p.part->localBounds())) continue;
+        items_.push_back({p.kind, p.part, p.world, dist, p.sortingOrder});
     }
+
+    // Particles change every frame, so they are gathered here and merged in after the renderers
+    // of the same order and distance.
+    particles_.clear();
     for (ParticleEffect* e : ParticleEffect::all().slots()) {
         if (!e || e->particleCount() == 0) continue;
         const Node* n = e->node();
@@ -103,10 +173,14 @@ void DrawList::Build(const Camera& camera) {
         float dist = n->position().z - camZ;
         if (dist < camera.nearClipPlane || dist > camera.farClipPlane) continue;
         if (!Visible(view, Matrix4x4::identity(), e->bounds())) continue;
-        items_.push_back({DrawKind::Particles, e, Matrix4x4::identity(), dist, e->sortingOrder});
+        particles_.push_back({DrawKind::Particles, e, Matrix4x4::identity(), dist, e->sortingOrder});
     }
-
-    Order();
+    if (particles_.empty()) return;
+    std::stable_sort(particles_.begin(), particles_.end(), DrawsBefore);
+    merged_.clear();
+    std::merge(items_.begin(), items_.end(), particles_.begin(), particles_.end(), std::back_inserter(merged_),
+               DrawsBefore);
+    items_.swap(merged_);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/watched.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/part_registry.hpp"
@@ -16,26 +17,36 @@ namespace engine {
 
 enum class DrawKind : std::uint8_t { Quad, Sprite, Text, Particles, Grid };
 
+namespace detail {
+// Moves when a renderer's enabled flag, sorting order or layer changes.
+inline std::uint64_t rendererStateVersion = 0;
+}  // namespace detail
+
 // A part drawn in the world through cameras. Plain data: the platform renderer reads it, in
-// creation order within one sorting order (see CollectDrawItems). Every renderer is listed in one
-// registry so a frame walks a flat array, not the node tree.
+// creation order within one sorting order (see DrawList). Every renderer is listed in one
+// registry so building the draw list walks a flat array, not the node tree.
 class Renderer : public Component {
 public:
     Renderer();
     Renderer(const Renderer& other);
     ~Renderer() override;
 
-    bool enabled = true;
-    int sortingOrder = 0;  // higher draws later, over lower
-    int layer = 0;         // checked against Camera::cullingMask
+    Watched<bool, detail::rendererStateVersion> enabled = true;
+    Watched<int, detail::rendererStateVersion> sortingOrder = 0;  // higher draws later, over lower
+    Watched<int, detail::rendererStateVersion> layer = 0;         // checked against Camera::cullingMask
 
     virtual DrawKind kind() const = 0;
     // What it covers in its node's local space (x, y), for culling.
     virtual Rect localBounds() const { return {-0.5f, -0.5f, 1.0f, 1.0f}; }
+    // True when localBounds() never changes, so the shared draw list may keep it; false (read
+    // every frame) for parts sized by their content.
+    virtual bool boundsFixed() const { return false; }
     bool isActiveAndEnabled() const;
 
     // Every renderer alive, in creation order; version() moves when one comes or goes.
     static const PartRegistry<Renderer>& all();
+    // Moves with all().version() and whenever enabled, sortingOrder or layer of any renderer changes.
+    static std::uint64_t stateVersion() { return all().version() + detail::rendererStateVersion; }
 
 private:
     template <class>
@@ -52,6 +63,7 @@ public:
     Color color = Color::white();
 
     DrawKind kind() const override { return DrawKind::Quad; }
+    bool boundsFixed() const override { return true; }
     // Material color times `color`; clear without a material.
     Color drawColor() const;
     Color tint() const override { return color; }

@@ -166,13 +166,13 @@ std::unique_ptr<Node> Layout::BuildNode(const pugi::xml_node& xml, LayoutContext
     auto node = Node::CreateDetached(name);
     if (ctx.Has(xml, "scale")) {
         auto s = ctx.Floats(xml, "scale", 1, 3);
-        node->localScale = s.size() == 1 ? Vector3{s[0], s[0], s[0]}
-                                         : Vector3{s[0], s[1], s.size() > 2 ? s[2] : 1.0f};
+        node->SetLocalScale(s.size() == 1 ? Vector3{s[0], s[0], s[0]}
+                                         : Vector3{s[0], s[1], s.size() > 2 ? s[2] : 1.0f});
     }
-    node->localPosition = ctx.Vec3(xml, "pos", Vector3::zero());
+    node->SetLocalPosition(ctx.Vec3(xml, "pos", Vector3::zero()));
     if (ctx.Has(xml, "rot")) {
         auto r = ctx.Floats(xml, "rot", 1, 3);
-        node->localEulerAngles = r.size() == 1 ? Vector3{0, 0, r[0]} : Vector3{r[0], r[1], r.size() > 2 ? r[2] : 0.0f};
+        node->SetLocalEulerAngles(r.size() == 1 ? Vector3{0, 0, r[0]} : Vector3{r[0], r[1], r.size() > 2 ? r[2] : 0.0f});
     }
     node->SetActive(isTemplate ? false : ctx.Bool(xml, "active", true));
     if (isTemplate) {

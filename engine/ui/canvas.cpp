@@ -77,8 +77,8 @@ void Canvas::FitToScreen() {
     if (!(s > 0) || !std::isfinite(s)) s = 1.0f;
     scaleFactor_ = s;
     // An overlay canvas ignores its parents: world space is screen pixels.
-    n->localScale = {s, s, 1.0f};
-    n->localEulerAngles = {};
+    n->SetLocalScale({s, s, 1.0f});
+    n->SetLocalEulerAngles({});
     RectTransform* rt = RectTransform::Of(n);
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0.5f, 0.5f});

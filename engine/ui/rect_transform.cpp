@@ -78,8 +78,7 @@ void RectTransform::SyncIn(const Rect& pr) const {
     Vector2 hi = pr.position() + Mul(anchorMax_, pr.size());
     Vector2 ref = lo + Mul(hi - lo, pivot_);
     Vector2 local = ref + anchoredPosition_;
-    n->localPosition.x = local.x;
-    n->localPosition.y = local.y;
+    n->SetLocalPosition({local.x, local.y, n->localPosition.z});
     lastReference_ = ref;
     lastLocal_ = local;
 }

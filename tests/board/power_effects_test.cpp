@@ -109,7 +109,7 @@ TEST_F(PowerEffects, MagicWandFillsTheTouchedRegion) {
 TEST_F(PowerEffects, EffectShowsWhereTheCellIsSeenThroughTheOverlayCamera) {
     BuildFilled(10, 10);
     Arm(powerUps->BombButton);
-    powerUps->bombEffect->localPosition.z = -4;
+    powerUps->bombEffect->SetLocalPosition({powerUps->bombEffect->localPosition.x, powerUps->bombEffect->localPosition.y, -4});
     ApplyAt(7, 2);
     const engine::Vector3 cell = Cell(7, 2)->node()->position();
     const engine::Vector3 screenPoint = PanCamera()->WorldToScreenPoint(cell);

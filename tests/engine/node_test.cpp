@@ -80,11 +80,11 @@ TEST_F(Nodes, SiblingOrder) {
 
 TEST_F(Nodes, TransformsComposeAndInvert) {
     auto* parent = Node::Create("p");
-    parent->localPosition = {10, 20, 0};
-    parent->localScale = {2, 2, 1};
-    parent->localEulerAngles = {0, 0, 90};
+    parent->SetLocalPosition({10, 20, 0});
+    parent->SetLocalScale({2, 2, 1});
+    parent->SetLocalEulerAngles({0, 0, 90});
     auto* child = Node::Create("c", parent);
-    child->localPosition = {1, 0, -1};
+    child->SetLocalPosition({1, 0, -1});
     ExpectNear(child->position(), {10, 22, -1});  // rotated 90 degrees, scaled by 2
     ExpectNear(parent->InverseTransformPoint(child->position()), child->localPosition);
     ExpectNear(child->lossyScale(), {2, 2, 1});
@@ -94,9 +94,9 @@ TEST_F(Nodes, TransformsComposeAndInvert) {
 
 TEST_F(Nodes, SetParentKeepsLocalOrWorld) {
     auto* a = Node::Create("a");
-    a->localPosition = {5, 0, 0};
+    a->SetLocalPosition({5, 0, 0});
     auto* b = Node::Create("b");
-    b->localPosition = {1, 1, 0};
+    b->SetLocalPosition({1, 1, 0});
     b->SetParent(a);
     ExpectNear(b->localPosition, {1, 1, 0});
     ExpectNear(b->position(), {6, 1, 0});
@@ -131,7 +131,7 @@ TEST_F(Nodes, InstantiateClonesSubtreeWithFreshLifecycle) {
     auto* tmpl = Node::Create("Tile");
     tmpl->SetActive(false);
     Node::Create("Label", tmpl);
-    tmpl->localPosition = {3, 4, 0};
+    tmpl->SetLocalPosition({3, 4, 0});
     auto* counter = tmpl->AddComponent<Counter>();
     counter->value = 7;
     tmpl->AddComponent<Plain>()->text = "hi";

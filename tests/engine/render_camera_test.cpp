@@ -35,7 +35,7 @@ protected:
 TEST(CameraBasics, CornersOfAFullScreenViewport) {
     platform::HeadlessRunner runner{1080, 1920};
     auto* n = Node::Create("cam");
-    n->localPosition = {1, 2, -10};
+    n->SetLocalPosition({1, 2, -10});
     auto* cam = n->AddComponent<Camera>();
     cam->orthographicSize = 5;
     EXPECT_FLOAT_EQ(cam->aspect(), 1080.0f / 1920.0f);
@@ -65,8 +65,8 @@ TEST(CameraBasics, ViewportRectShrinksTheAspectAndOffsetsThePixels) {
 TEST_P(CameraTest, ScreenWorldRoundTrips) {
     const CameraCase& c = GetParam();
     auto* n = Node::Create("cam");
-    n->localPosition = c.position;
-    n->localEulerAngles = {0, 0, c.rotationZ};
+    n->SetLocalPosition(c.position);
+    n->SetLocalEulerAngles({0, 0, c.rotationZ});
     auto* cam = n->AddComponent<Camera>();
     cam->rect = c.viewport;
     cam->orthographicSize = c.size;
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CameraBasics, TurnedCameraMapsScreenRightToWorldUp) {
     platform::HeadlessRunner runner{1000, 1000};
     auto* n = Node::Create("cam");
-    n->localEulerAngles = {0, 0, 90};
+    n->SetLocalEulerAngles({0, 0, 90});
     auto* cam = n->AddComponent<Camera>();
     cam->orthographicSize = 1;
     ExpectNear(cam->ScreenToWorldPoint({1000, 500, 0}), {0, 1, 0});

@@ -74,7 +74,7 @@ TEST_F(ParticleTest, LifetimeGravityColorAndSize) {
     e->colorOverLifetime = {{0, Color::white()}, {1, {1, 1, 1, 0}}};
     e->startSize = 0.2f;
     e->endSizeFactor = 0.0f;
-    node->localPosition = {1, 2, 3};
+    node->SetLocalPosition({1, 2, 3});
     e->Emit(3);
     ASSERT_EQ(e->particleCount(), 3);
     for (int i = 0; i < 5; ++i) e->Simulate(0.1f);
@@ -140,7 +140,7 @@ TEST_F(ParticleTest, PlayStopClearAndHiding) {
 
 TEST_F(ParticleTest, DrawnThroughTheCameraThatSeesThem) {
     auto* camNode = Node::Create("overlay");
-    camNode->localPosition = {0, 0, -10};
+    camNode->SetLocalPosition({0, 0, -10});
     auto* cam = camNode->AddComponent<Camera>();
     cam->orthographicSize = 1;
     auto* e = Effect();

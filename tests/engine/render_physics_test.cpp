@@ -19,7 +19,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     Node* Box(const char* name, Vector3 pos, Node* parent = nullptr, Vector3 size = {1, 1, 1}) {
         auto* n = Node::Create(name, parent);
-        n->localPosition = pos;
+        n->SetLocalPosition(pos);
         n->AddComponent<BoxCollider>()->size = size;
         return n;
     }
@@ -89,16 +89,16 @@ TEST_F(PhysicsTest, ScaledAndMovedParentsLikeTheBoard) {
     // A 50-wide board: cells 0.05 apart, container scaled to 50 / width, as the board lays them out.
     const int w = 50, h = 30;
     auto* board = Node::Create("board");
-    board->localPosition = {0.5f, -0.25f, 0};
+    board->SetLocalPosition({0.5f, -0.25f, 0});
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             auto* c = Box((std::to_string(x) + "," + std::to_string(y)).c_str(),
                           {-w * 0.025f + 0.05f * x, -h * 0.025f + 0.05f * y, -2}, board, {0.05f, 0.05f, 0});
             (void)c;
         }
-    board->localScale = {50.0f / w, 50.0f / w, 1};
+    board->SetLocalScale({50.0f / w, 50.0f / w, 1});
     auto* camNode = Node::Create("pan");
-    camNode->localPosition = {0.5f, -0.25f, -9.5f};
+    camNode->SetLocalPosition({0.5f, -0.25f, -9.5f});
     auto* cam = camNode->AddComponent<Camera>();
     cam->orthographicSize = 2.36f;
     struct Probe {
@@ -122,11 +122,11 @@ TEST_F(PhysicsTest, ScaledAndMovedParentsLikeTheBoard) {
 
 TEST_F(PhysicsTest, RotatedAboutZ) {
     auto* bar = Box("bar", {0, 0, 0}, nullptr, {2, 0.2f, 1});
-    bar->localEulerAngles = {0, 0, 90};
+    bar->SetLocalEulerAngles({0, 0, 90});
     EXPECT_TRUE(Physics::Raycast(Down(0.05f, 0.9f)));
     EXPECT_FALSE(Physics::Raycast(Down(0.9f, 0.05f)));
     auto* parent = Node::Create("turned");
-    parent->localEulerAngles = {0, 0, 45};
+    parent->SetLocalEulerAngles({0, 0, 45});
     Box("inTurned", {1, 0, 0}, parent, {0.2f, 0.2f, 1});
     const float d = 0.70710678f;
     EXPECT_EQ(Physics::Raycast(Down(d, d))->node->name, "inTurned");
@@ -135,7 +135,7 @@ TEST_F(PhysicsTest, RotatedAboutZ) {
 TEST_F(PhysicsTest, InstantiatedCollidersAreHitAndDestroyedOnesAreNot) {
     auto* original = Box("cell", {0, 0, 0});
     auto* copy = Node::Instantiate(*original);
-    copy->localPosition = {2, 0, 0};
+    copy->SetLocalPosition({2, 0, 0});
     EXPECT_EQ(Physics::Raycast(Down(2, 0))->node, copy);
     Node::Destroy(copy);
     runner.RunFrames(1);

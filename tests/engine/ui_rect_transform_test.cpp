@@ -103,15 +103,15 @@ TEST_F(RectFixture, ParentResizeMovesAnchoredChildrenAndDirectMovesAreKept) {
     EXPECT_FLOAT_EQ(childNode->localPosition.x, 290);  // still 10 from the right edge
 
     // Code that moves the node itself moves the anchored position with it.
-    childNode->localPosition.x += 5;
+    childNode->SetLocalPosition(childNode->localPosition + Vector3{5, 0, 0});
     EXPECT_FLOAT_EQ(child->anchoredPosition().x, -5);
     parent->SetSizeDelta({400, 200});
     EXPECT_FLOAT_EQ(childNode->localPosition.x, 195);
 }
 
 TEST_F(RectFixture, ScreenPointToLocalPointFollowsScaleAndPosition) {
-    parentNode->localPosition = {500, 300, 0};
-    parentNode->localScale = {2, 2, 1};
+    parentNode->SetLocalPosition({500, 300, 0});
+    parentNode->SetLocalScale({2, 2, 1});
     child->SetSizeDelta({50, 50});
     child->SetAnchoredPosition({20, 0});
     Vector2 local;
@@ -120,7 +120,7 @@ TEST_F(RectFixture, ScreenPointToLocalPointFollowsScaleAndPosition) {
     EXPECT_FLOAT_EQ(local.y, 5);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*child, {560, 310}));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*child, {600, 310}));
-    parentNode->localScale = {0, 0, 1};
+    parentNode->SetLocalScale({0, 0, 1});
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*child, {560, 310}, local));
 }
 

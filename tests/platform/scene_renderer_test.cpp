@@ -64,7 +64,7 @@ struct SceneFixture : ::testing::Test {
 
     Camera* MakeCamera(float size, Color bg, float depth = 0) {
         Node* n = Node::Create("Camera");
-        n->localPosition = {0, 0, -10};
+        n->SetLocalPosition({0, 0, -10});
         auto* c = n->AddComponent<Camera>();
         c->orthographicSize = size;
         c->backgroundColor = bg;
@@ -73,8 +73,8 @@ struct SceneFixture : ::testing::Test {
     }
     QuadRenderer* MakeQuad(Vector3 pos, float scale, std::shared_ptr<Material> mat, Node* parent = nullptr) {
         Node* n = Node::Create("Quad", parent);
-        n->localPosition = pos;
-        n->localScale = {scale, scale, 1};
+        n->SetLocalPosition(pos);
+        n->SetLocalScale({scale, scale, 1});
         auto* q = n->AddComponent<QuadRenderer>();
         q->sharedMaterial = std::move(mat);
         return q;
@@ -128,7 +128,7 @@ TEST_F(SceneFixture, ThousandsOfCellsGoInAFewBatchesAndOffScreenOnesAreCulled) {
     EXPECT_GT(renderer.stats().worldParts, 230);
     EXPECT_LT(renderer.stats().worldParts, 300);
     EXPECT_LE(renderer.stats().batches, 3);
-    cam->node()->localPosition = {50, 50, -10};
+    cam->node()->SetLocalPosition({50, 50, -10});
     Frame();
     EXPECT_EQ(renderer.stats().worldParts, 0);
 }
@@ -238,7 +238,7 @@ namespace {
 TEST_F(SceneFixture, ParticlesDrawAsTintedSquaresWhereTheyAre) {
     MakeCamera(1.0f, {0, 0, 0});
     Node* n = Node::Create("Sparks");
-    n->localPosition = {0.3f, 0.5f, 0};
+    n->SetLocalPosition({0.3f, 0.5f, 0});
     auto* fx = n->AddComponent<ParticleEffect>();
     fx->playOnAwake = false;
     fx->startSpeed = 0.0f;
@@ -287,13 +287,13 @@ TEST_F(SceneFixture, PartsOfEveryKindKeepTheirDrawingOrder) {
     tex->Fill({0, 0, 1});
     tex->Apply();
     Node* back = Node::Create("Back");
-    back->localPosition = {0, 0, 2};
+    back->SetLocalPosition({0, 0, 2});
     auto* sprite = back->AddComponent<SpriteRenderer>();
     sprite->sprite = tex;
     sprite->size = {1, 1};
     MakeQuad({0.25f, 0, 1}, 0.5f, Material::Create("mid", {1, 0, 0}));  // nearer: over the sprite
     QuadRenderer* turned = MakeQuad({-0.25f, 0, 0}, 0.3f, Material::Create("front", {0, 1, 0}));
-    turned->node()->localEulerAngles = {0, 0, 45};  // nearest, and drawn as triangles
+    turned->node()->SetLocalEulerAngles({0, 0, 45});  // nearest, and drawn as triangles
     auto img = Frame();
     EXPECT_TRUE(Near(At(img, 54 - 40, 96 + 40), {0, 0, 255}));  // only the sprite there
     EXPECT_TRUE(Near(At(img, 54 + 24, 96), {255, 0, 0}));       // the quad over the sprite
