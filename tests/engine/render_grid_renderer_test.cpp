@@ -64,7 +64,7 @@ TEST(GridRendererTest, ScaledTilesAreCountedAndResetWithTheSize) {
 TEST(GridRendererTest, DrawListCullsTheGridByItsWholeArea) {
     platform::HeadlessRunner runner{100, 100};
     Node* cam = Node::Create("Camera");
-    cam->localPosition = {0, 0, -10};
+    cam->SetLocalPosition({0, 0, -10});
     auto* camera = cam->AddComponent<Camera>();
     camera->orthographicSize = 1.0f;
     auto* g = Node::Create("Grid")->AddComponent<GridRenderer>();

@@ -370,7 +370,7 @@ TEST_F(GridFixture, LabelsDrawOnVisibleLabelledTilesFromTheirSize) {
     grid->minLabelPixels = 12;
     Frame();
     EXPECT_EQ(renderer.stats().digits, 3);
-    cam->node()->localPosition = {-0.4f, 0, -10};  // the right column leaves the screen
+    cam->node()->SetLocalPosition({-0.4f, 0, -10});  // the right column leaves the screen
     cam->orthographicSize = 0.3f;
     Frame();
     EXPECT_EQ(renderer.stats().digits, 1);
