@@ -1,14 +1,19 @@
 #include "app/photo/mutual_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "app/photo/batch_conversion.hpp"
 
 #include "app/photo/list_file.hpp"
+#include "app/photo/result_slots.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/storage_error.hpp"
+#include "engine/core/node.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 
 namespace app {
 
@@ -113,6 +118,43 @@ engine::Texture2D MutualController::ConvertToGrayScale(const engine::Texture2D& 
     }
     gray.Apply();
     return gray;
+}
+
+}  // namespace app
+
+namespace app {
+
+void MutualController::ChangeScreen(int n) {
+    for (engine::Node* screen : screens)
+        if (screen) screen->SetActive(false);
+    for (engine::Image* button : buttons)
+        if (button) button->color = kTabHidden;
+    if (n >= 0 && n < static_cast<int>(screens.size()) && screens[static_cast<std::size_t>(n)])
+        screens[static_cast<std::size_t>(n)]->SetActive(true);
+    if (n >= 0 && n < static_cast<int>(buttons.size()) && buttons[static_cast<std::size_t>(n)])
+        buttons[static_cast<std::size_t>(n)]->color = kTabShown;
+}
+
+void MutualController::SetGraySprites() {
+    for (engine::Node* slot : savedSlots) slot->SetActive(false);
+    if (!savedHolder || !graySlotTemplate) return;
+    for (std::size_t i = 0; i < convertedTextures.size(); ++i) {
+        if (!IsKept(i)) continue;
+        engine::Node* slot = SlotAt(savedSlots, *graySlotTemplate, savedHolder, i);
+        ShowPreview(slot->Find("Image"), std::make_shared<engine::Texture2D>(ConvertToGrayScale(convertedTextures[i])),
+                    kGrayWidth);
+        slot->SetActive(true);
+    }
+}
+
+void MutualController::ShowSaved(const ExportReport& report) {
+    SetGraySprites();
+    if (savedSummary) {
+        const std::size_t n = report.pictureFiles.size();
+        savedSummary->text = "Wrote " + std::to_string(n) + (n == 1 ? " picture and " : " pictures and ") +
+                             report.listFile.filename().string() + " to " + report.folder.string();
+    }
+    ChangeScreen(2);
 }
 
 }  // namespace app

@@ -55,6 +55,7 @@ struct LineParser {
     int line;
     std::vector<std::string_view> tok;
     ScriptError* error;
+    float canvasWidth = Script::kCanvasWidth, canvasHeight = Script::kCanvasHeight;
 
     bool Fail(std::string message) {
         if (error) *error = {line, std::move(message)};
@@ -68,9 +69,10 @@ struct LineParser {
         double dx = 0, dy = 0;
         if (!ParseNumber(tok[i], dx) || !ParseNumber(tok[i + 1], dy))
             return Fail("coordinates must be numbers, got '" + std::string(tok[i]) + " " + std::string(tok[i + 1]) + "'");
-        if (dx < 0 || dx > Script::kCanvasWidth || dy < 0 || dy > Script::kCanvasHeight)
-            return Fail("point " + std::string(tok[i]) + " " + std::string(tok[i + 1]) +
-                        " lies outside the 1080 x 1920 canvas");
+        if (dx < 0 || dx > canvasWidth || dy < 0 || dy > canvasHeight)
+            return Fail("point " + std::string(tok[i]) + " " + std::string(tok[i + 1]) + " lies outside the " +
+                        std::to_string(static_cast<int>(canvasWidth)) + " x " +
+                        std::to_string(static_cast<int>(canvasHeight)) + " canvas");
         x = static_cast<float>(dx);
         y = static_cast<float>(dy);
         return true;
@@ -90,6 +92,7 @@ struct LineParser {
 std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
     Script script;
     int lineNo = 0;
+    float canvasWidth = kCanvasWidth, canvasHeight = kCanvasHeight;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -102,7 +105,7 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             if (end == text.size()) break;
             continue;
         }
-        LineParser p{lineNo, Tokens(line), error};
+        LineParser p{lineNo, Tokens(line), error, canvasWidth, canvasHeight};
         ScriptCommand c;
         c.line = lineNo;
         std::string_view name = p.tok[0];
@@ -159,6 +162,24 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
                 return std::nullopt;
             }
             c.path = std::string(path);
+        } else if (name == "canvas") {
+            c.kind = K::Canvas;
+            if (!p.Arity(2, "canvas WIDTH HEIGHT")) return std::nullopt;
+            double w = 0, h = 0;
+            if (!ParseNumber(p.tok[1], w) || !ParseNumber(p.tok[2], h) || w < 1 || h < 1 || w > 100000 || h > 100000) {
+                p.Fail("canvas needs a width and a height above 0");
+                return std::nullopt;
+            }
+            c.canvasWidth = canvasWidth = static_cast<float>(w);
+            c.canvasHeight = canvasHeight = static_cast<float>(h);
+        } else if (name == "type") {
+            c.kind = K::Type;
+            // Everything after the command and one space, spaces inside included.
+            c.path = std::string(line.size() > name.size() + 1 ? line.substr(name.size() + 1) : std::string_view());
+            if (c.path.empty()) {
+                p.Fail("expected type TEXT");
+                return std::nullopt;
+            }
         } else if (name == "quit") {
             c.kind = K::Quit;
             if (!p.Arity(0, "quit with nothing after it")) return std::nullopt;
@@ -186,8 +207,8 @@ std::optional<Script> Script::Load(const std::filesystem::path& file, ScriptErro
 ScriptPlayer::ScriptPlayer(Script script) : commands_(script.commands()) {}
 
 engine::Vector2 ScriptPlayer::ToScreen(float x, float y) const {
-    float sx = x / Script::kCanvasWidth * static_cast<float>(width_);
-    float syTop = y / Script::kCanvasHeight * static_cast<float>(height_);
+    float sx = x / canvasWidth_ * static_cast<float>(width_);
+    float syTop = y / canvasHeight_ * static_cast<float>(height_);
     return engine::ScreenPointFromTopLeft(sx, syTop, height_);
 }
 
@@ -323,6 +344,15 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 awaitingShot_ = true;
                 f.screenshot = c.path;
                 return f;
+            case K::Canvas:
+                canvasWidth_ = c.canvasWidth;
+                canvasHeight_ = c.canvasHeight;
+                Next();
+                continue;
+            case K::Type:
+                ev.text += c.path;
+                Next();
+                return f;
             case K::Quit:
                 f.quit = true;
                 pc_ = commands_.size();
@@ -348,6 +378,7 @@ bool PlayScript(HeadlessRunner& runner, ScriptPlayer& player, const ScreenshotFn
         }
         for (auto k : ev.keysDown) runner.KeyDown(k);
         for (auto k : ev.keysUp) runner.KeyUp(k);
+        if (!ev.text.empty()) runner.TypeText(ev.text);
         runner.Step();
         if (f.screenshot) {
             std::string error = "this run draws nothing";

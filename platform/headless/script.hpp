@@ -11,10 +11,11 @@
 
 namespace platform {
 
-// One line of a run script. Coordinates are reference-canvas units: 1080 x 1920, origin at the
-// top-left corner, scaled to the drawable area when played.
+// One line of a run script. Coordinates are reference-canvas units: 1080 x 1920 unless a
+// `canvas W H` line said otherwise, origin at the top-left corner, scaled to the drawable area
+// when played.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit, Canvas, Type };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;      // wait
@@ -22,7 +23,8 @@ struct ScriptCommand {
     int id = 0;                // down, move, up
     float x = 0.0f, y = 0.0f;  // tap, down, move, pinch
     float factor = 1.0f;       // pinch: above 1 spreads the fingers (zooms in)
-    std::string path;          // screenshot
+    std::string path;          // screenshot; type: the text
+    float canvasWidth = 0.0f, canvasHeight = 0.0f;  // canvas
 };
 
 struct ScriptError {
@@ -78,6 +80,7 @@ public:
 
 private:
     engine::Vector2 ToScreen(float x, float y) const;
+    float canvasWidth_ = Script::kCanvasWidth, canvasHeight_ = Script::kCanvasHeight;
     bool IsDown(int id) const;
     void Fail(const ScriptCommand& c, std::string message);
     void Next();

@@ -96,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"ZeroPinch", "pinch 5 5 0\n", 1, "pinch factor"},
                       BadLine{"OtherKey", "key home\n", 1, "unknown key 'home'"},
                       BadLine{"ShotNotPng", "screenshot a.jpg\n", 1, "must end in .png"},
-                      BadLine{"ShotNoPath", "screenshot\n", 1, "expected screenshot PATH.png"}),
+                      BadLine{"ShotNoPath", "screenshot\n", 1, "expected screenshot PATH.png"},
+                      BadLine{"OffWideCanvas", "canvas 1920 1080\ntap 1000 1200\n", 2, "outside the 1920 x 1080 canvas"},
+                      BadLine{"CanvasNeedsTwo", "canvas 1920\n", 1, "expected canvas WIDTH HEIGHT"},
+                      BadLine{"EmptyCanvas", "canvas 0 1080\n", 1, "above 0"},
+                      BadLine{"TypeNothing", "type\n", 1, "expected type TEXT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, MissingFileIsReportedWithoutALine) {
@@ -151,6 +155,25 @@ TEST(ScriptPlayer, TapHoldsLongEnoughToCountAsAPressAndMapsCanvasToScreen) {
     ASSERT_GE(downAt, 0);
     ASSERT_GT(upAt, downAt);
     EXPECT_GE((upAt - downAt) / 60.0, ScriptPlayer::kTapHoldSeconds - 1e-9);
+}
+
+TEST(ScriptPlayer, ACanvasLineChangesHowLaterPointsMapAndTypedTextArrivesWhole) {
+    // A landscape canvas: its bottom-right corner is the screen's bottom-right, whatever came before.
+    ScriptPlayer p(MustParse("canvas 1920 1080\ntap 1920 1080\ntype my list  name\n"));
+    Played r = Play(p);
+    ASSERT_FALSE(p.failed());
+    std::string typed;
+    bool tapped = false;
+    for (const auto& f : r.frames) {
+        typed += f.text;
+        for (const auto& e : f.pointers) {
+            tapped = true;
+            EXPECT_FLOAT_EQ(e.position.x, 540.0f);
+            EXPECT_FLOAT_EQ(e.position.y, 0.0f);
+        }
+    }
+    EXPECT_TRUE(tapped);
+    EXPECT_EQ(typed, "my list  name");
 }
 
 TEST(ScriptPlayer, TouchesKeepIdsAndAReleaseHappensWhereTheFingerLastWas) {
