@@ -32,7 +32,7 @@ void ShowPreview(engine::Node* imageNode, std::shared_ptr<engine::Texture2D> tex
     image->texture = std::move(texture);
     image->rectTransform()->SetSizeDelta({width, height});
     const float fit = height > width ? width / height : 1.0f;
-    imageNode->localScale = {fit, fit, 1.0f};
+    imageNode->SetLocalScale({fit, fit, 1.0f});
 }
 
 }  // namespace app
