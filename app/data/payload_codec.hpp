@@ -31,6 +31,12 @@ inline constexpr std::uint16_t kPayloadVersion = 1;
 inline constexpr std::int32_t kMaxPictureSide = 1024;
 // Cell numbers are i16, so no palette entry past this count could ever be addressed.
 inline constexpr std::size_t kMaxPaletteSize = 32768;
+// The largest payload a list file can be: 64 pictures of the largest size with full palettes.
+// Larger files are refused before they are read, so a damaged or planted file cannot take the
+// memory the app needs to start.
+inline constexpr std::size_t kMaxPayloadPictures = 64;
+inline constexpr std::size_t kMaxPayloadBytes =
+    kMaxPayloadPictures * (std::size_t{kMaxPictureSide} * kMaxPictureSide * 3 + kMaxPaletteSize * 16 + 64);
 
 // Throws engine::StorageError when a picture breaks the rules above; a file that could not be
 // read back is never written.

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/payload_codec.hpp"
-#include "engine/io/atomic_file.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 
 namespace app {
@@ -51,7 +51,7 @@ std::string PayloadToJson(std::span<const std::uint8_t> payload, int indent) {
 
 int DumpPayloadFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err, int indent) {
     try {
-        const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(file);
+        const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(file, kMaxPayloadBytes);
         if (bytes.empty()) throw engine::StorageError("empty file");
         out << PayloadToJson(bytes, indent) << '\n';
         return 0;

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/resources.hpp"
 #include "engine/io/storage_error.hpp"
 
@@ -33,7 +34,7 @@ std::optional<PixelArtPhotoHolderMulti> Utils::GetDataFromResourcesBYTES(std::st
     const std::size_t slash = name.find_last_of('/');
     const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
     if (base.empty()) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes = engine::Resources::LoadBytes(base);
+    std::optional<std::vector<std::uint8_t>> bytes = engine::Resources::LoadBytes(base, kMaxPayloadBytes);
     if (!bytes) return std::nullopt;
     try {
         std::optional<PixelPhotoHolderBytesMulti> form = FromByteArray(*bytes);
@@ -47,7 +48,7 @@ std::optional<PixelArtPhotoHolderMulti> Utils::GetDataFromResourcesBYTES(std::st
 PixelArtPhotoHolderMulti Utils::GetDataFromSavedBYTES(std::string_view name) const {
     const fs::path path = SavedFilePath(name);
     // The file is read whole and closed before decoding starts.
-    const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(path);
+    const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(path, kMaxPayloadBytes);
     try {
         std::optional<PixelPhotoHolderBytesMulti> form = FromByteArray(bytes);
         if (!form) throw engine::StorageError("empty file");

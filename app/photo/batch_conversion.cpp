@@ -2,6 +2,7 @@
 
 #include "app/photo/start_screen_controller.hpp"
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 
 namespace app {
@@ -74,7 +75,7 @@ FileConversion ConvertImageFile(std::string_view uriOrPath, int sizeIndex, const
     try {
         engine::Texture2D source;
         std::string why;
-        if (!source.LoadImage(engine::ReadFileBytes(path), &why)) throw ConversionError(why);
+        if (!source.LoadImage(engine::ReadFileBytes(path, engine::kMaxImageFileBytes), &why)) throw ConversionError(why);
         for (int d = 0; d < static_cast<int>(difficulties.size()); ++d) {
             if (!difficulties[static_cast<std::size_t>(d)]) continue;
             ConvertedImage result;

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/payload_codec.hpp"
-#include "engine/io/atomic_file.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 
 namespace app {
@@ -170,10 +170,9 @@ PixelArtPhotoHolderMulti ReadListFile(std::string_view text) {
 std::vector<std::uint8_t> ListFilesToPayload(std::span<const std::filesystem::path> listFiles) {
     PixelArtPhotoHolderMulti all;
     for (const auto& path : listFiles) {
-        const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(path);
+        const std::string text = engine::ReadFileText(path, kMaxListFileBytes);
         try {
-            PixelArtPhotoHolderMulti part =
-                ReadListFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            PixelArtPhotoHolderMulti part = ReadListFile(text);
             for (auto& r : part.newHolder) all.newHolder.push_back(std::move(r));
         } catch (const engine::StorageError& e) {
             throw engine::StorageError(path.string() + ": " + e.what());

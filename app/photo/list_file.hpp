@@ -9,8 +9,12 @@
 
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/data/pixel_art_photo_holder_multi.hpp"
+#include "app/data/payload_codec.hpp"
 
 namespace app {
+
+// A list file spells every cell in text, about four times its payload size.
+inline constexpr std::size_t kMaxListFileBytes = 4 * kMaxPayloadBytes;
 
 // The batch tool's list file: {"newHolder":[record,...]} without whitespace, each record with
 // the members id, colors, fields, isColored, width, height, isFinished, isFromDevice, isStarted

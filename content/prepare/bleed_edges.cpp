@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/render/texture2d.hpp"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     try {
         engine::Texture2D t;
         std::string why;
-        if (!t.LoadImage(engine::ReadFileBytes(argv[1]), &why)) throw std::runtime_error(why);
+        if (!t.LoadImage(engine::ReadFileBytes(argv[1], engine::kMaxImageFileBytes), &why)) throw std::runtime_error(why);
         const int w = t.width(), h = t.height();
         std::vector<engine::Color::Bytes> px(t.GetPixels32().begin(), t.GetPixels32().end());
         std::vector<std::uint8_t> known(px.size());

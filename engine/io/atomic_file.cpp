@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -59,18 +58,6 @@ void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) 
 
 void WriteFileAtomic(const fs::path& path, std::string_view text) {
     WriteFileAtomic(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-std::vector<std::uint8_t> ReadFileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw StorageError("cannot open " + path.string());
-    }
-    std::vector<std::uint8_t> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw StorageError("cannot read " + path.string());
-    }
-    return out;
 }
 
 fs::path SetFileAside(const fs::path& path) {

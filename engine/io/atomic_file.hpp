@@ -14,9 +14,6 @@ namespace engine {
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
-// Reads a whole file. Throws StorageError when it cannot be opened or read.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
-
 // Moves a damaged file aside as "<name>.damaged-<n>" (never overwriting an earlier one) and
 // returns the new path; an empty path when the file could not be moved.
 std::filesystem::path SetFileAside(const std::filesystem::path& path);

@@ -6,8 +6,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -43,9 +43,9 @@ fs::path ExeDir() {
     return fs::path(std::string(buf, static_cast<std::size_t>(n))).parent_path();
 }
 
-std::optional<std::vector<std::uint8_t>> ReadQuietly(const fs::path& path) {
+std::optional<std::vector<std::uint8_t>> ReadQuietly(const fs::path& path, std::size_t maxBytes) {
     try {
-        return ReadFileBytes(path);
+        return ReadFileBytes(path, maxBytes);
     } catch (const StorageError& e) {
         Log::Warn(std::string("resource: ") + e.what());
         return std::nullopt;
@@ -107,18 +107,22 @@ std::optional<fs::path> Resources::Find(std::string_view name, std::span<const s
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name) {
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(std::string_view name, std::size_t maxBytes) {
     auto path = Find(name, kBytesExt);
     if (!path) return std::nullopt;
-    return ReadQuietly(*path);
+    return ReadQuietly(*path, maxBytes);
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     auto path = Find(name, kTextExt);
     if (!path) return std::nullopt;
-    auto bytes = ReadQuietly(*path);
-    if (!bytes) return std::nullopt;
-    std::string text(bytes->begin(), bytes->end());
+    std::string text;
+    try {
+        text = ReadFileText(*path, kMaxTextFileBytes);
+    } catch (const StorageError& e) {
+        Log::Warn(std::string("resource: ") + e.what());
+        return std::nullopt;
+    }
     // Editors on some systems start UTF-8 files with a byte-order mark; readers do not want it.
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
@@ -127,7 +131,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view name) {
     auto path = Find(name, kTextureExt);
     if (!path) return nullptr;
-    auto bytes = ReadQuietly(*path);
+    auto bytes = ReadQuietly(*path, kMaxImageFileBytes);
     if (!bytes) return nullptr;
     auto texture = std::make_shared<Texture2D>();
     std::string error;
@@ -142,7 +146,7 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view name) {
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view name) {
     auto path = Find(name, kAudioExt);
     if (!path) return nullptr;
-    auto bytes = ReadQuietly(*path);
+    auto bytes = ReadQuietly(*path, kMaxAudioFileBytes);
     if (!bytes) return nullptr;
     std::string error;
     auto clip = AudioClip::FromBytes(fs::path(name).filename().string(), std::move(*bytes), &error);

@@ -37,7 +37,8 @@ public:
 
     static bool IsValidName(std::string_view name);
 
-    static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name);
+    // Files above `maxBytes` are refused (logged) like unreadable ones.
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name, std::size_t maxBytes = std::size_t{16} << 20);
     static std::optional<std::string> LoadText(std::string_view name);
     // nullptr when missing or not a decodable image (the reason is logged).
     static std::shared_ptr<Texture2D> LoadTexture(std::string_view name);

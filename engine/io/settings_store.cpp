@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 #include "engine/io/utf8.hpp"
 
@@ -32,8 +33,8 @@ void SettingsFile::Load() {
     std::string why;
     std::map<std::string, Value, std::less<>> loaded;
     try {
-        std::vector<std::uint8_t> bytes = ReadFileBytes(path_);
-        json doc = json::parse(bytes.begin(), bytes.end());
+        const std::string text = ReadFileText(path_, kMaxTextFileBytes);
+        json doc = json::parse(text);
         if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
         auto version = doc.find("version");
         if (version == doc.end() || !version->is_number_integer() || *version != kFormatVersion) {

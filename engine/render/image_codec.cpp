@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 
 namespace engine {
@@ -328,7 +329,7 @@ DecodedImage LoadImageFile(const std::filesystem::path& path) { return LoadImage
 DecodedImage LoadImageFile(const std::filesystem::path& path, const ImageLimits& limits) {
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ReadFileBytes(path);
+        bytes = ReadFileBytes(path, kMaxImageFileBytes);
     } catch (const StorageError& e) {
         throw ImageError(e.what());
     }

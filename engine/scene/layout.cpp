@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/io/read_file.hpp"
+#include "engine/io/storage_error.hpp"
 
 namespace engine {
 
@@ -234,17 +236,17 @@ void Layout::BuildFile(const std::filesystem::path& file, LayoutContext* includi
             including->Fail(includeAt, "include cycle: " + path.string() + " includes itself");
         if (stack.size() >= 16) including->Fail(includeAt, "includes nest too deep");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::string msg = "cannot read layout file " + path.string();
+    std::string text;
+    try {
+        text = ReadFileText(path, kMaxTextFileBytes);
+    } catch (const StorageError& e) {
+        std::string msg = std::string("cannot read layout file: ") + e.what();
         if (including) including->Fail(includeAt, msg);
         throw LayoutError(msg);
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::error_code ec;
     stack.push_back(std::filesystem::weakly_canonical(path, ec));
-    BuildText(ss.str(), path, std::move(stack), sink, result);
+    BuildText(text, path, std::move(stack), sink, result);
 }
 
 void Layout::BuildText(const std::string& text, const std::filesystem::path& where,

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/screen.hpp"
+#include "engine/io/read_file.hpp"
+#include "engine/io/storage_error.hpp"
 #include "platform/headless/headless_runner.hpp"
 
 namespace platform {
@@ -194,14 +194,14 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
 }
 
 std::optional<Script> Script::Load(const std::filesystem::path& file, ScriptError* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = {0, "cannot read script " + file.string()};
+    std::string text;
+    try {
+        text = engine::ReadFileText(file, kMaxScriptBytes);
+    } catch (const engine::StorageError& e) {
+        if (error) *error = {0, std::string("cannot read script: ") + e.what()};
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), error);
+    return Parse(text, error);
 }
 
 ScriptPlayer::ScriptPlayer(Script script) : commands_(script.commands()) {}

@@ -37,6 +37,7 @@ public:
     static constexpr float kCanvasWidth = 1080.0f;
     static constexpr float kCanvasHeight = 1920.0f;
     static constexpr int kMaxTouchId = 99;  // higher ids are left to the player's own gestures
+    static constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 
     // One command per line; blank lines and lines starting with '#' are skipped. The first
     // unknown or malformed line stops parsing and is reported.

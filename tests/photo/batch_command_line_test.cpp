@@ -7,6 +7,7 @@
 
 #include "app/photo/batch_command_line.hpp"
 #include "app/photo/list_file.hpp"
+#include "engine/io/read_file.hpp"
 #include "tests/photo/photo_test_util.hpp"
 
 namespace app {
@@ -49,7 +50,7 @@ TEST_F(BatchCommandLine, TwoDifficultiesGiveTwoResultsPerFileInAscendingOrder) {
     ASSERT_EQ(r.code, kBatchOk) << r.err;
     EXPECT_EQ(FilesIn(Out()), (Paths{"Pets.json", "cat.png_20x20_medium.png", "cat.png_20x20_very_hard.png",
                                      "dog.png_20x20_medium.png", "dog.png_20x20_very_hard.png"}));
-    const auto bytes = engine::ReadFileBytes(Out() / "Pets.json");
+    const auto bytes = engine::ReadFileBytes(Out() / "Pets.json", engine::kMaxTextFileBytes);
     const auto list = ReadListFile(std::string(bytes.begin(), bytes.end()));
     ASSERT_EQ(list.newHolder.size(), 4u);
     EXPECT_EQ(list.newHolder[0]->width, 20);   // cat, medium
@@ -84,7 +85,7 @@ TEST_F(BatchCommandLine, EqualFileNamesFromTwoFoldersAreBothKept) {
     ASSERT_EQ(r.code, kBatchOk) << r.err;
     EXPECT_EQ(FilesIn(Out()), (Paths{"Pets.json", "pet.png_10x10_easy.png", "pet.png_10x10_easy_2.png"}));
     engine::Texture2D second;
-    ASSERT_TRUE(second.LoadImage(engine::ReadFileBytes(Out() / "pet.png_10x10_easy_2.png")));
+    ASSERT_TRUE(second.LoadImage(engine::ReadFileBytes(Out() / "pet.png_10x10_easy_2.png", engine::kMaxImageFileBytes)));
     EXPECT_EQ(second.height(), 5);  // the 60 x 30 picture
 }
 

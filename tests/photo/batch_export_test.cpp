@@ -6,6 +6,7 @@
 #include "app/photo/list_file.hpp"
 #include "app/photo/mutual_controller.hpp"
 #include "app/photo/start_screen_controller.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 #include "tests/photo/photo_test_util.hpp"
 
@@ -17,7 +18,7 @@ using testing::FilesIn;
 using testing::TempFolder;
 
 std::string ReadText(const std::filesystem::path& p) {
-    const auto bytes = engine::ReadFileBytes(p);
+    const auto bytes = engine::ReadFileBytes(p, engine::kMaxTextFileBytes);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -140,7 +141,7 @@ TEST_F(Export, WritesKeptPreviewsAndTheListIntoANewFolder) {
     EXPECT_EQ(list.newHolder[1]->fields[0], 0);
 
     engine::Texture2D png;
-    ASSERT_TRUE(png.LoadImage(engine::ReadFileBytes(out / "pic0.png_20x20_easy.png")));
+    ASSERT_TRUE(png.LoadImage(engine::ReadFileBytes(out / "pic0.png_20x20_easy.png", engine::kMaxImageFileBytes)));
     EXPECT_EQ(png.GetPixel32(0, 0), (Color::Bytes{255, 128, 0, 255}));
 }
 
