@@ -17,10 +17,12 @@
 #include "engine/core/platform.hpp"
 #include "engine/core/time.hpp"
 #include "engine/io/data_folder.hpp"
+#include "engine/io/data_folder_lock.hpp"
 #include "engine/io/storage_error.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/headless/termination.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir" || a.starts_with("--data-dir=")) {
             // Read again by DataFolder::Init below; checked here so a missing value is reported.
             if (a == "--data-dir" && ++i >= argc) return Usage("--data-dir needs a folder");
+            if ((a == "--data-dir" ? std::string_view(argv[i]) : a.substr(11)).empty())
+                return Usage("--data-dir needs a folder, not an empty path");
         } else if (a == "--script") {
             if (++i >= argc) return Usage("--script needs a file");
             scriptFile = argv[i];
@@ -104,14 +108,19 @@ int main(int argc, char** argv) {
     // A bare headless run has nothing to end it; it shows one second and stops.
     if (sdl.headless && !sdl.script && frames < 0) frames = 60;
 
-    engine::DataFolder::Init(argc, argv);
+    std::unique_ptr<engine::DataFolderLock> lock;
     try {
+        engine::DataFolder::Init(argc, argv);
         engine::Application::SetPersistentDataPath(engine::DataFolder::Path().string());
+        lock = engine::DataFolderLock::Acquire(engine::DataFolder::Path());
     } catch (const engine::StorageError& ex) {
         std::cerr << "pixelart: " << ex.what() << "\n";
         return 1;
     }
 
+    // Asked to end (a logout, `kill`, Ctrl+C), the run stops between frames and saves as it does
+    // when the window closes.
+    platform::InstallTerminationHandlers();
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
     engine::SettingsStore::OpenDefault();
@@ -119,16 +128,28 @@ int main(int argc, char** argv) {
     app::Language::LoadStoredLanguage();
     engine::SceneManager::Register("MainScene", app::BuildMainScene);
     engine::SceneManager::LoadScene(0);
+    if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
+        std::cerr << "pixelart: cannot start: " << failure << "\n";
+        return 1;
+    }
+    // A scene built later (a change of language) that fails ends the run the same way.
+    engine.AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (!engine::SceneManager::buildFailure().empty()) engine::Application::Quit();
+    });
 
     engine::RunOptions run;
     run.maxFrames = frames;
     int code = platform->Run(engine, run);
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
     // Most settings are saved as they are written; this catches any that were not.
-    try {
-        engine::SettingsStore::Save();
-    } catch (const engine::StorageError& ex) {
-        engine::Log::Error("settings not saved: {}", ex.what());
+    engine::SettingsStore::TrySave();
+    if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
+        std::cerr << "pixelart: " << failure << "\n";
+        return 1;
+    }
+    if (int sig = platform::TerminationSignal()) {
+        engine::Log::Info("ended by signal {} after saving", sig);
+        return 128 + sig;
     }
     return code;
 }

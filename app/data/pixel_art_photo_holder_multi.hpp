@@ -12,6 +12,9 @@ namespace app {
 // the pictures behind it keep theirs.
 struct PixelArtPhotoHolderMulti {
     std::vector<std::shared_ptr<PixelArtPhotoHolder>> newHolder;
+    // A list made up to show something while the real one cannot be had. It is never saved:
+    // a saved copy would stand in for the real pictures at every later start.
+    bool isStandIn = false;
 
     void Initialize(std::vector<std::shared_ptr<PixelArtPhotoHolder>> records) { newHolder = std::move(records); }
 };

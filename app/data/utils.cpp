@@ -1,6 +1,10 @@
 #include "app/data/utils.hpp"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "app/data/payload_codec.hpp"
 #include "engine/core/log.hpp"
@@ -60,6 +64,10 @@ PixelArtPhotoHolderMulti Utils::GetDataFromSavedBYTES(std::string_view name) con
 
 void Utils::SaveDataToBYTES(std::string_view name, const PixelArtPhotoHolderMulti& list) const {
     const fs::path path = SavedFilePath(name);
+    if (list.isStandIn) {
+        engine::Log::Info("list {} is a stand-in and is not saved", Quoted(name));
+        return;
+    }
     engine::WriteFileAtomic(path, ToByteArray(list));
 }
 
@@ -78,23 +86,94 @@ std::vector<std::uint8_t> Utils::ToByteArray(const PixelArtPhotoHolderMulti& lis
     return EncodePayload(ToStorageForm(list));
 }
 
-std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_view name) const {
-    if (CheckIfBYTESExists(name)) {
-        try {
-            return GetDataFromSavedBYTES(name);
-        } catch (const engine::StorageError& e) {
-            const fs::path path = SavedFilePath(name);
-            const fs::path aside = engine::SetFileAside(path);
-            engine::Log::Warn("saved list {} cannot be read ({}); {}; using the built-in list", Quoted(name), e.what(),
-                              aside.empty() ? std::string("it could not be moved aside") : "moved to " + aside.string());
+namespace {
+
+bool SamePicture(const PixelArtPhotoHolder& a, const PixelArtPhotoHolder& b) {
+    return a.id == b.id && a.width == b.width && a.height == b.height && a.fields == b.fields;
+}
+
+std::size_t CellsHash(const PixelArtPhotoHolder& r) {
+    const std::string_view cells(reinterpret_cast<const char*>(r.fields.data()), r.fields.size() * sizeof(r.fields[0]));
+    return std::hash<std::string_view>{}(cells) ^ (static_cast<std::size_t>(r.width) << 20) ^ static_cast<std::size_t>(r.height);
+}
+
+}  // namespace
+
+PixelArtPhotoHolderMulti Utils::CarryProgress(const PixelArtPhotoHolderMulti& saved, PixelArtPhotoHolderMulti builtIn) {
+    const auto& from = saved.newHolder;
+    std::vector<bool> used(from.size(), false);
+    auto take = [&](PixelArtPhotoHolder& into, std::size_t k) {
+        into.isColored = from[k]->isColored;
+        into.isFinished = from[k]->isFinished;
+        into.isStarted = from[k]->isStarted;
+        used[k] = true;
+    };
+    // Most pictures stay where they were; the others are found by their cells.
+    std::vector<std::size_t> moved;
+    for (std::size_t i = 0; i < builtIn.newHolder.size(); ++i) {
+        PixelArtPhotoHolder* b = builtIn.newHolder[i].get();
+        if (!b) continue;
+        if (i < from.size() && from[i] && SamePicture(*from[i], *b)) {
+            take(*b, i);
+        } else {
+            moved.push_back(i);
         }
     }
-    try {
-        return GetDataFromResourcesBYTES(name);
-    } catch (const engine::StorageError& e) {
-        engine::Log::Warn("{}; the list stays empty", e.what());
-        return std::nullopt;
+    if (!moved.empty()) {
+        std::unordered_multimap<std::size_t, std::size_t> byCells;
+        for (std::size_t k = 0; k < from.size(); ++k)
+            if (from[k] && !used[k]) byCells.emplace(CellsHash(*from[k]), k);
+        for (std::size_t i : moved) {
+            PixelArtPhotoHolder& b = *builtIn.newHolder[i];
+            auto [lo, hi] = byCells.equal_range(CellsHash(b));
+            for (auto it = lo; it != hi; ++it) {
+                if (SamePicture(*from[it->second], b)) {
+                    take(b, it->second);
+                    byCells.erase(it);
+                    break;
+                }
+            }
+        }
     }
+    std::size_t dropped = 0;
+    for (std::size_t k = 0; k < from.size(); ++k) dropped += from[k] && !used[k] && from[k]->isStarted;
+    if (dropped) engine::Log::Warn("{} started pictures of a saved list are no longer among the built-in ones", dropped);
+    return builtIn;
+}
+
+std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_view name) const {
+    std::optional<PixelArtPhotoHolderMulti> saved;
+    if (IsPlainName(name)) {
+        const fs::path path = SavedFilePath(name);
+        std::error_code ec;
+        const fs::file_status st = fs::status(path, ec);
+        if (fs::exists(st)) {
+            std::string why;
+            try {
+                if (!fs::is_regular_file(st)) throw engine::StorageError(path.string() + " is not a file");
+                saved = GetDataFromSavedBYTES(name);
+            } catch (const engine::StorageError& e) {
+                why = e.what();
+            } catch (const std::bad_alloc&) {
+                why = path.string() + ": too large to load";
+            } catch (const std::length_error&) {
+                why = path.string() + ": too large to load";
+            }
+            if (!why.empty()) {
+                const fs::path aside = engine::SetFileAside(path);
+                engine::Log::Warn("saved list {} cannot be read ({}); {}; using the built-in list", Quoted(name), why,
+                                  aside.empty() ? std::string("it could not be moved aside") : "moved to " + aside.string());
+            }
+        }
+    }
+    std::optional<PixelArtPhotoHolderMulti> builtIn;
+    try {
+        builtIn = GetDataFromResourcesBYTES(name);
+    } catch (const engine::StorageError& e) {
+        engine::Log::Warn("{}; {}", e.what(), saved ? "using the saved list alone" : "the list stays empty");
+    }
+    if (saved && builtIn) return CarryProgress(*saved, std::move(*builtIn));
+    return saved ? std::move(saved) : std::move(builtIn);
 }
 
 }  // namespace app

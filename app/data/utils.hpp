@@ -34,7 +34,7 @@ public:
     std::optional<PixelArtPhotoHolderMulti> GetDataFromResourcesBYTES(std::string_view name) const;
     // Throws when the file is missing, empty or damaged. Empty slots stay empty.
     PixelArtPhotoHolderMulti GetDataFromSavedBYTES(std::string_view name) const;
-    // Replaces the saved file of the name with the whole list.
+    // Replaces the saved file of the name with the whole list. A stand-in list is not written.
     void SaveDataToBYTES(std::string_view name, const PixelArtPhotoHolderMulti& list) const;
     bool CheckIfBYTESExists(std::string_view name) const;
 
@@ -42,11 +42,17 @@ public:
     std::optional<PixelPhotoHolderBytesMulti> FromByteArray(std::span<const std::uint8_t> bytes) const;
     std::vector<std::uint8_t> ToByteArray(const PixelArtPhotoHolderMulti& list) const;
 
-    // The copy of a list the app works with: the saved one when it exists, else the built-in
-    // one. A saved file that cannot be read is moved aside (kept for support, never deleted) and
-    // logged, and the built-in copy is used, so the next save writes a good file again. Nothing
-    // when neither copy can be had (the user's own list has no built-in copy).
+    // The copy of a list the app works with. With a built-in copy, that is the list, and the
+    // saved copy only carries the user's progress onto its pictures (the same picture at the
+    // same place, or found by its cells when pictures moved); so pictures a later build adds
+    // are seen, and a saved list with fewer or other pictures hides none. Without a built-in
+    // copy (the user's own list) it is the saved copy. A saved file that cannot be read, or
+    // anything at its path that is not a file, is moved aside (kept for support, never deleted)
+    // and logged, so the next save writes a good file again. Nothing when neither copy can be had.
     std::optional<PixelArtPhotoHolderMulti> LoadSavedOrBuiltIn(std::string_view name) const;
+
+    // The progress of `saved` carried onto the pictures of `builtIn`, as described above.
+    static PixelArtPhotoHolderMulti CarryProgress(const PixelArtPhotoHolderMulti& saved, PixelArtPhotoHolderMulti builtIn);
 
     // "<data folder>/<name>.dat". A list name is one plain file name: empty names and names with
     // a path separator, "..", or NUL are refused with engine::StorageError, so no name can

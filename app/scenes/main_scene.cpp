@@ -97,6 +97,7 @@ void BuildMainScene(engine::SceneBuild&) {
     if (first.empty() || !first.front()) {
         engine::Log::Warn("no built-in pictures found; showing the sample picture");
         first.assign(1, SamplePicture());
+        gallery->multiHolder.front().isStandIn = true;
     }
     gallery->nameOfCurrentPhoto = gallery->categoryNames.front() + "0";
     coloring.screenController->ActivateScreen(true);

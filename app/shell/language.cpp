@@ -17,7 +17,7 @@ constexpr std::string_view kMainScene = "MainScene";
 void StoreLanguage(const std::string& language) {
     Language::SELECTED_LANGUAGE = language;
     engine::SettingsStore::SetString(kCurrentLanguageKey, language);
-    engine::SettingsStore::Save();
+    engine::SettingsStore::TrySave();
 }
 
 }  // namespace

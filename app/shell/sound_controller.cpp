@@ -23,7 +23,8 @@ bool ReadSwitch(std::string_view key) { return SettingsKeys::IsOn(key); }
 
 void StoreSwitch(std::string_view key, bool on) {
     engine::SettingsStore::SetInt(key, on ? 1 : 0);
-    engine::SettingsStore::Save();
+    // A full disk must not leave the switch, or the sound set up after it, undone.
+    engine::SettingsStore::TrySave();
 }
 
 void SetVolume(engine::AudioMixer* mixer, std::string_view parameter, bool on) {

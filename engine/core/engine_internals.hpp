@@ -81,6 +81,7 @@ struct SceneManagerState {
     using Load = SceneLoad;
     std::vector<Entry> entries;
     std::deque<Load> loads;
+    std::string buildFailure;  // the first scene build step that threw, with its reason
     struct Callback {
         int id;
         std::function<void(const SceneInfo&)> fn;

@@ -51,11 +51,13 @@ std::optional<std::string> DataFolder::ParseDataDirArgument(int argc, const char
             found = std::string(arg.substr(kOption.size() + 1));
         }
     }
-    return NonEmpty(found);
+    return found;
 }
 
 fs::path DataFolder::Resolve(const std::optional<std::string>& commandLineDir, const EnvLookup& env) {
-    if (auto dir = NonEmpty(commandLineDir)) return fs::path(*dir);
+    // An empty option is a mistake, not a request for the real profile folder.
+    if (commandLineDir && commandLineDir->empty()) throw StorageError("--data-dir needs a folder, not an empty path");
+    if (commandLineDir) return fs::path(*commandLineDir);
     if (auto dir = NonEmpty(env("PIXELART_DATA_DIR"))) return fs::path(*dir);
     if (auto xdg = NonEmpty(env("XDG_DATA_HOME")); xdg && fs::path(*xdg).is_absolute()) {
         return fs::path(*xdg) / kAppFolder;

@@ -18,11 +18,12 @@ public:
     using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
 
     // The value of "--data-dir DIR" or "--data-dir=DIR" in the command line, if given.
-    // A trailing "--data-dir" without a value gives nullopt.
+    // A trailing "--data-dir" without a value gives nullopt; "--data-dir=" gives "".
     static std::optional<std::string> ParseDataDirArgument(int argc, const char* const* argv);
 
     // The resolution rule on its own, for callers and tests that bring their own environment.
-    // Throws StorageError when no rule gives a folder (no HOME either).
+    // Throws StorageError when no rule gives a folder (no HOME either) or the command line
+    // gives an empty one.
     static std::filesystem::path Resolve(const std::optional<std::string>& commandLineDir, const EnvLookup& env);
 
     // Called by main: picks the folder from the command line and the real environment.

@@ -184,4 +184,14 @@ void SettingsStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); 
 void SettingsStore::DeleteAll() { Current().DeleteAll(); }
 void SettingsStore::Save() { Current().Save(); }
 
+bool SettingsStore::TrySave() {
+    try {
+        Current().Save();
+        return true;
+    } catch (const StorageError& e) {
+        Log::Error("settings not saved: {}", e.what());
+        return false;
+    }
+}
+
 }  // namespace engine

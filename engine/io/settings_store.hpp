@@ -87,6 +87,9 @@ public:
     static void DeleteAll();
     // Throws StorageError when the file cannot be written.
     static void Save();
+    // Save() for callers that must go on whatever the disk says (start-up, a switch flipped):
+    // a failure is logged and false returned; the values stay in memory for the next save.
+    static bool TrySave();
 
     static SettingsFile& Current();
 

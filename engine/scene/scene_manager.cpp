@@ -91,6 +91,8 @@ SceneInfo SceneManager::GetActiveScene() {
 }
 
 Scene* SceneManager::activeScene() { return World().active; }
+
+std::string SceneManager::buildFailure() { return Engine::current() ? State().buildFailure : std::string(); }
 Scene* SceneManager::persistentScene() { return World().persistent; }
 
 int SceneManager::AddSceneLoaded(std::function<void(const SceneInfo&)> fn) {
@@ -122,7 +124,22 @@ void SceneManager::RunStep(SceneManagerState::Load& l) {
     w.building = l.scene.get();
     SceneBuild build(l.scene.get());
     const std::string& name = State().entries[static_cast<std::size_t>(l.index)].name;
-    if (step) SafeCall(nullptr, ("building scene " + name).c_str(), [&] { step(build); });
+    if (step) {
+        SafeCall(nullptr, ("building scene " + name).c_str(), [&] {
+            auto note = [&](const std::string& why) {
+                if (State().buildFailure.empty()) State().buildFailure = "building scene " + name + " failed: " + why;
+            };
+            try {
+                step(build);
+            } catch (const std::exception& ex) {
+                note(ex.what());
+                throw;
+            } catch (...) {
+                note("an unknown error");
+                throw;
+            }
+        });
+    }
     w.building = prev;
     for (auto& q : build.queued_) l.steps.push_back(std::move(q));
     ++l.stepsDone;

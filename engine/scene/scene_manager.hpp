@@ -70,6 +70,11 @@ public:
     static int AddSceneLoaded(std::function<void(const SceneInfo&)> fn);
     static void RemoveSceneLoaded(int id);
 
+    // Why a scene could not be built ("building scene X failed: ..."), empty while none failed.
+    // A build step that throws is logged and the load goes on without it, which leaves no
+    // screen; the program looks here and ends with the message instead of showing nothing.
+    static std::string buildFailure();
+
     // Engine side: runs queued loads; called at the end of every frame.
     static void ProcessPending();
     static std::unique_ptr<Scene> NewScene(std::string name, int index, bool persistent);

@@ -10,6 +10,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/io/data_folder.hpp"
+#include "platform/headless/termination.hpp"
 
 namespace platform {
 
@@ -135,7 +136,7 @@ int HeadlessPlatform::Run(engine::Engine& engine, const engine::RunOptions& opti
     double realtime = 0.0;
     const double dt = 1.0 / 60.0;
     for (std::int64_t frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
-        if (engine::Application::quitRequested()) break;
+        if (engine::Application::quitRequested() || TerminationSignal()) break;
         realtime += dt;
         engine::FrameInput in;
         in.deltaTime = dt;

@@ -16,6 +16,7 @@
 #include "engine/core/wall_clock.hpp"
 #include "app/services/miscellaneous_helper.hpp"
 #include "platform/desktop/desktop_device_library.hpp"
+#include "platform/headless/termination.hpp"
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/scene_renderer.hpp"
 #include "platform/sdl/sdl_audio_device.hpp"
@@ -146,7 +147,7 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
     std::int64_t frames = 0;
     for (;;) {
         if (run.maxFrames >= 0 && frames >= run.maxFrames) break;
-        if (engine::Application::quitRequested()) break;
+        if (engine::Application::quitRequested() || TerminationSignal()) break;
         engine::FrameInput in;
         if (!driver->BeforeFrame(realtime, in.events)) break;
         // Without a window a finished script is the end of the run.
@@ -173,6 +174,8 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Termination signals are ours (see termination.hpp), the same with and without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #if defined(__linux__)
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
         return Fail("cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"
@@ -254,7 +257,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
             if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetPaused(false);
             input.Handle(e, in.events);
         }
-        if (quit) break;
+        if (quit || TerminationSignal()) break;
         double t = now();
         input.Tick(t, in.events);
         if (!driver->BeforeFrame(t, in.events)) break;

@@ -66,7 +66,7 @@ TEST_F(UtilsTest, FirstSaveCreatesTheFileAndLaterLoadsPreferIt) {
     EXPECT_TRUE(utils.CheckIfBYTESExists("Animals"));
     EXPECT_TRUE(std::filesystem::is_regular_file(data / "Animals.dat"));
 
-    // The built-in copy is no longer read once a saved one exists.
+    // Without its built-in copy the saved list serves alone.
     std::filesystem::remove(resources / "Animals.bytes");
     list = utils.LoadSavedOrBuiltIn("Animals");
     ASSERT_TRUE(list);
@@ -100,7 +100,8 @@ TEST_F(UtilsTest, DamagedSavedFileIsSetAsideAndTheBuiltInListServes) {
     builtIn.Initialize({Picture(7)});
     ShipBuiltIn("Food", builtIn);
     PixelArtPhotoHolderMulti saved;
-    saved.Initialize({Picture(8), Picture(9)});
+    saved.Initialize({Picture(7)});
+    saved.newHolder[0]->isColored.assign(saved.newHolder[0]->isColored.size(), 1);
     const std::string good = AsText(utils.ToByteArray(saved));
 
     const std::vector<std::pair<std::string, std::string>> damages = {
@@ -128,7 +129,7 @@ TEST_F(UtilsTest, DamagedSavedFileIsSetAsideAndTheBuiltInListServes) {
         utils.SaveDataToBYTES("Food", saved);
         list = utils.LoadSavedOrBuiltIn("Food");
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->newHolder.size(), 2u);
+        EXPECT_EQ(list->newHolder[0]->isColored, saved.newHolder[0]->isColored);
     }
 }
 
@@ -174,6 +175,88 @@ TEST_F(UtilsTest, FailedSaveReportsAndKeepsTheRecordInMemory) {
     list.newHolder[0]->isColored[1] = 1;
     EXPECT_THROW(utils.SaveDataToBYTES("Anime", list), engine::StorageError);
     EXPECT_EQ(list.newHolder[0]->isColored[1], 1);
+}
+
+// Progress as the cells colored, for comparing whole lists at a glance.
+std::vector<std::vector<std::uint8_t>> ProgressOf(const PixelArtPhotoHolderMulti& list) {
+    std::vector<std::vector<std::uint8_t>> out;
+    for (const auto& r : list.newHolder) out.push_back(r ? r->isColored : std::vector<std::uint8_t>{});
+    return out;
+}
+
+std::shared_ptr<PixelArtPhotoHolder> Colored(int id) {
+    auto r = Picture(id);
+    r->isColored.assign(r->isColored.size(), 1);
+    return r;
+}
+
+// A saved list once replaced the whole built-in one: a saved stand-in or a list saved by an
+// older build with fewer pictures hid the real pictures for good.
+TEST_F(UtilsTest, ASavedListOnlyCarriesProgressOntoTheBuiltInPictures) {
+    PixelArtPhotoHolderMulti builtIn;
+    builtIn.Initialize({Picture(0), Picture(1), Picture(2)});
+    ShipBuiltIn("Animals", builtIn);
+    const std::vector<std::uint8_t> none = Picture(0)->isColored, all(6, 1);
+    auto redrawn = Colored(1);
+    redrawn->fields[0] = 0;
+
+    const struct {
+        const char* what;
+        std::vector<std::shared_ptr<PixelArtPhotoHolder>> saved;
+        std::vector<std::vector<std::uint8_t>> expected;
+    } cases[] = {
+        {"fewer slots", {Colored(0)}, {all, none, none}},
+        {"another picture (a stand-in)", {Colored(40)}, {none, none, none}},
+        {"pictures moved", {Colored(2), nullptr, Colored(0)}, {all, none, all}},
+        {"the picture at its place was redrawn", {nullptr, redrawn}, {none, none, none}},
+        {"more slots than the built-in list", {Colored(0), Colored(1), Colored(2), Colored(3)}, {all, all, all}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelArtPhotoHolderMulti saved;
+        saved.Initialize(c.saved);
+        data.Write("Animals.dat", AsText(utils.ToByteArray(saved)));
+        const std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Animals");
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->newHolder.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list->newHolder[i]->id, static_cast<int>(i));
+        EXPECT_EQ(ProgressOf(*list), c.expected);
+    }
+}
+
+TEST_F(UtilsTest, AStandInListIsNeverSaved) {
+    PixelArtPhotoHolderMulti standIn;
+    standIn.Initialize({Picture(5)});
+    standIn.isStandIn = true;
+    utils.SaveDataToBYTES("Animals", standIn);
+    EXPECT_TRUE(data.Entries().empty());
+}
+
+// A folder at a list's path was never set aside, so every later save of that list failed.
+TEST_F(UtilsTest, AFolderOrAnOversizedFileAtTheListsPathIsSetAside) {
+    PixelArtPhotoHolderMulti builtIn;
+    builtIn.Initialize({Picture(7)});
+    ShipBuiltIn("Anime", builtIn);
+    std::filesystem::create_directories(data / "Anime.dat" / "inside");
+    {
+        engine::ScopedLogCapture log;
+        const std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Anime");
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->newHolder.size(), 1u);
+        EXPECT_TRUE(log.Contains("is not a file", engine::LogLevel::Warn));
+    }
+    EXPECT_EQ(data.Entries(), (std::set<std::string>{"Anime.dat.damaged-1"}));
+    utils.SaveDataToBYTES("Anime", builtIn);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "Anime.dat"));
+
+    // Larger than any list can be: refused unread (the file is sparse, so this costs nothing).
+    std::filesystem::remove(data / "Anime.dat");
+    data.Write("Anime.dat", "");
+    std::filesystem::resize_file(data / "Anime.dat", kMaxPayloadBytes + 1);
+    const std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Anime");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->newHolder.size(), 1u);
+    EXPECT_TRUE(data.Entries().contains("Anime.dat.damaged-2"));
 }
 
 TEST_F(UtilsTest, NoInputGivesNoResult) {

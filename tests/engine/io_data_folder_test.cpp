@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"EnvBeforeXdg", std::nullopt, kAll, "/env/data"},
         ResolveCase{"XdgBeforeHome", std::nullopt, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/quillamon"},
         ResolveCase{"HomeLast", std::nullopt, {{"HOME", "/home/u"}}, "/home/u/.local/share/quillamon"},
-        ResolveCase{"EmptyValuesCountAsUnset", std::string(),
+        ResolveCase{"EmptyVariablesCountAsUnset", std::nullopt,
                     {{"PIXELART_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
                     "/home/u/.local/share/quillamon"},
         ResolveCase{"RelativeXdgIsIgnored", std::nullopt, {{"XDG_DATA_HOME", "rel/xdg"}, {"HOME", "/home/u"}},
@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataFolder, WithoutAnySourceResolvingFailsClearly) {
     auto none = [](const char*) -> std::optional<std::string> { return std::nullopt; };
     EXPECT_THROW(DataFolder::Resolve(std::nullopt, none), engine::StorageError);
+    // An empty --data-dir once fell through to the real profile folder.
+    auto home = [](const char* n) -> std::optional<std::string> {
+        return std::string_view(n) == "HOME" ? std::optional<std::string>("/home/u") : std::nullopt;
+    };
+    EXPECT_THROW(DataFolder::Resolve(std::string(), home), engine::StorageError);
 }
 
 TEST(DataFolder, ParsesTheDataDirOption) {
@@ -64,7 +69,7 @@ TEST(DataFolder, ParsesTheDataDirOption) {
         {{"app", "--data-dir", "/a b"}, "/a b"},
         {{"app", "--headless", "--data-dir=/x", "--other"}, "/x"},
         {{"app", "--data-dir"}, std::nullopt},
-        {{"app", "--data-dir="}, std::nullopt},
+        {{"app", "--data-dir="}, ""},
         {{"app", "--data-dirt", "/x"}, std::nullopt},
         {{"app", "--data-dir", "/first", "--data-dir", "/last"}, "/last"},
     };

@@ -2,6 +2,8 @@
 
 #include "app/data/settings_keys.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +125,22 @@ TEST_F(SoundControllerTest, FirstStartStoresEverySwitchOnAndOpensBothGroupsWithT
     const auto& music = sc->GameSounds[static_cast<int>(Id::BACKGROUND_LOOP)].Clip;
     EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(music->loop);
+}
+
+// A settings save that failed while the controller woke once cut its wake short: no music for
+// the whole session.
+TEST_F(SoundControllerTest, AnUnwritableSettingsFileLeavesTheSoundOn) {
+    const std::filesystem::path dir = runner->UseTempDataDir();
+    std::ofstream(dir / "not a folder") << "a file where the settings folder should be";
+    SettingsStore::Open(dir / "not a folder" / "settings.json");
+    engine::ScopedLogCapture log;
+    SoundController* sc = Start(SoundController::LoadDefaultSounds(*mixer));
+    EXPECT_TRUE(log.Contains("settings not saved", engine::LogLevel::Error));
+    EXPECT_TRUE(sc->GameSounds[static_cast<int>(Id::BACKGROUND_LOOP)].Clip->isPlaying());
+    EXPECT_EQ(Db("MusicVolume"), 0.0f);
+    EXPECT_EQ(Db("SoundsVolume"), 0.0f);
+    EXPECT_TRUE(SoundController::isSoundEnabled && SoundController::isSoundsInAppEnabled);
+    EXPECT_EQ(SettingsStore::GetInt(kMusicKey, -1), 1) << "the switch stays in memory for the next save";
 }
 
 TEST_F(SoundControllerTest, StoredSwitchesAreReadAtWakeAndAppliedAtStart) {
