@@ -11,6 +11,8 @@ void ConvertedImageController::Awake() {
 }
 
 void ConvertedImageController::SetCollors(std::span<const engine::Color> colors) {
+    // Results are filled in while their screen is still hidden, before the item has woken.
+    if (!colorStrip) colorStrip = node()->Find("ColorStrip");
     if (!colorStrip) return;
     // Swatches are kept and reused from run to run; the ones beyond this palette hide.
     std::size_t i = 0;
