@@ -40,6 +40,7 @@ void Behaviour::Hidden(bool nodeHidden) {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (node()) node()->MarkChanged();
     if (!node() || !node()->activeInHierarchy() || !awoken_ || destroyed_) return;
     if (on)
         Shown();

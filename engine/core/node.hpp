@@ -155,6 +155,10 @@ public:
     std::uint64_t changeStamp() const { return changeStamp_; }
     static std::uint64_t structureVersion() { return structureVersion_; }
     static std::uint64_t lastChangeStamp() { return changeCounter_; }
+    // Stamps this node and its ancestors with a fresh change stamp. The setters here do it; a
+    // component whose own state decides what the tree draws (its enabled flag, a rectangle's
+    // size) calls it when that changes.
+    void MarkChanged();
 
 private:
     friend class Engine;
@@ -170,8 +174,6 @@ private:
         for (const auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
     }
 
-    // Stamps this node and its ancestors with a fresh change stamp.
-    void MarkChanged();
     static void MarkStructureChanged() { ++structureVersion_; }
 
     bool ShouldShow() const;

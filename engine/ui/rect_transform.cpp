@@ -95,6 +95,8 @@ void RectTransform::SyncTreeIn(const Rect& pr) const {
 }
 
 void RectTransform::Changed() {
+    // A new size may leave the position as it was; the interface draw list must still see it.
+    if (node()) node()->MarkChanged();
     SyncTree();
     LayoutRebuilder::MarkDirty();
 }

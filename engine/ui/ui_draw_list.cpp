@@ -1,5 +1,7 @@
 #include "engine/ui/ui_draw_list.hpp"
 
+#include <algorithm>
+
 #include "engine/core/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -18,9 +20,9 @@ const Text& UIDrawItem::text() const { return static_cast<const Text&>(*graphic)
 namespace {
 
 struct Walk {
-    std::vector<UIDrawItem>& out;
+    std::vector<UIDrawList::Source>& out;
+    std::vector<UIDrawList::Group>& groups;
     const Canvas* canvas;
-    Rect screen;
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -33,71 +35,30 @@ bool Touches(const Rect& a, const Rect& b) {
     return a.xMax() >= b.xMin() && a.xMin() <= b.xMax() && a.yMax() >= b.yMin() && a.yMin() <= b.yMax();
 }
 
-void Emit(Walk& w, const Graphic& g, const Matrix4x4& m, const Rect& rect, float alpha, bool clipped, const Rect& clip) {
-    UIDrawItem it;
-    it.graphic = &g;
-    it.canvas = w.canvas;
-    it.world = m;
-    it.clipped = clipped;
-    it.clipRect = clip;
-    if (auto* img = dynamic_cast<const Image*>(&g)) {
-        it.kind = UIDrawItem::Kind::Image;
-        it.localRect = img->DrawRectIn(rect);
-        it.uv = img->drawUV();
-        it.texture = img->sprite ? img->sprite->texture.get() : nullptr;
-        if (it.localRect.width <= 0 || it.localRect.height <= 0) return;
-    } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
-        it.kind = UIDrawItem::Kind::RawImage;
-        it.localRect = rect;
-        it.uv = raw->uvRect;
-        it.texture = raw->texture.get().get();
-    } else if (dynamic_cast<const Text*>(&g)) {
-        it.kind = UIDrawItem::Kind::Text;
-        it.localRect = rect;
-    } else {
-        return;
-    }
-    it.screenBounds = TransformedBounds(m, it.localRect);
-    if (!Touches(it.screenBounds, clipped ? Intersect(clip, w.screen) : w.screen)) return;
-    Color base = g.color;
-    base.a *= alpha;
-    auto addEffect = [&](Color c, Vector2 off) {
-        UIDrawItem e = it;
-        e.effect = true;
-        e.offset = off;
-        c.a *= alpha * (g.color.a);
-        e.color = c;
-        w.out.push_back(e);
-    };
-    if (auto* s = g.node()->GetComponent<Shadow>(); s && s->enabled()) addEffect(s->effectColor, s->effectDistance);
-    if (auto* o = g.node()->GetComponent<Outline>(); o && o->enabled()) {
-        Vector2 d = o->effectDistance;
-        addEffect(o->effectColor, {d.x, d.y});
-        addEffect(o->effectColor, {d.x, -d.y});
-        addEffect(o->effectColor, {-d.x, d.y});
-        addEffect(o->effectColor, {-d.x, -d.y});
-    }
-    it.color = base;
-    w.out.push_back(it);
-}
-
-void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRect, float alpha, bool clipped, Rect clip) {
+void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRect, int group, bool clipped, Rect clip) {
     if (!n.activeInHierarchy()) return;
     const RectTransform* rt = nullptr;
     const Mask* mask = nullptr;
     bool rectMask = false;
     bool anyGraphic = false;
+    int lastGroup = -1;
+    const Shadow* shadow = nullptr;
+    const Outline* outline = nullptr;
     for (const auto& c : n.components()) {
         Component* comp = c.get();
         if (comp->isPendingDestroy()) continue;
         std::uint16_t k = UiKind::Of(*comp);
         if (k & UiKind::Graphic) {
             anyGraphic = true;
+        } else if (k & UiKind::Shadow) {
+            if (!shadow) shadow = static_cast<const Shadow*>(comp);
+        } else if (k & UiKind::Outline) {
+            if (!outline) outline = static_cast<const Outline*>(comp);
         } else if (k & UiKind::Rect) {
             rt = static_cast<const RectTransform*>(comp);
         } else if (k & UiKind::CanvasGroup) {
-            auto* g = static_cast<const CanvasGroup*>(comp);
-            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            w.groups.push_back({static_cast<const CanvasGroup*>(comp), group, false});
+            group = lastGroup = static_cast<int>(w.groups.size()) - 1;
         } else if (k & UiKind::ShowsMask) {
             auto* m = static_cast<const Mask*>(comp);
             if (m->enabled()) mask = m;
@@ -105,14 +66,28 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
             rectMask = rectMask || comp->AsBehaviour()->enabled();
         }
     }
-    if (alpha <= 0) return;
+    // The alpha after the node's last group decides whether its subtree is faded out entirely.
+    if (lastGroup >= 0) w.groups[static_cast<std::size_t>(lastGroup)].closes = true;
     Matrix4x4 m = parent * n.localMatrix();
     Rect rect = rt ? rt->RectIn(parentRect) : Rect{};
-    if (anyGraphic && rt && !(mask && !mask->showMaskGraphic)) {
+    if (anyGraphic && rt) {
+        const Rect bounds = TransformedBounds(m, rect);
         for (const auto& c : n.components()) {
-            auto* g = UiKind::AsGraphic(c.get());
-            if (!g || g->isPendingDestroy() || !g->isActiveAndEnabled() || g->color.a <= 0) continue;
-            Emit(w, *g, m, rect, alpha, clipped, clip);
+            Component* comp = c.get();
+            if (comp->isPendingDestroy()) continue;
+            const std::uint16_t k = UiKind::Of(*comp);
+            if (!(k & UiKind::Graphic)) continue;
+            auto* g = static_cast<const Graphic*>(comp);
+            UIDrawItem::Kind kind;
+            if (k & UiKind::ImageGraphic)
+                kind = UIDrawItem::Kind::Image;
+            else if (k & UiKind::RawImageGraphic)
+                kind = UIDrawItem::Kind::RawImage;
+            else if (k & UiKind::TextGraphic)
+                kind = UIDrawItem::Kind::Text;
+            else
+                continue;
+            w.out.push_back({g, kind, w.canvas, m, rect, bounds, group, mask, shadow, outline, clipped, clip});
         }
     }
     if ((mask || rectMask) && rt) {
@@ -121,21 +96,119 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
         clipped = true;
         if (clip.width <= 0 || clip.height <= 0) return;  // nothing below can show
     }
-    for (const auto& ch : n.children()) Visit(w, *ch, m, rect, alpha, clipped, clip);
+    for (const auto& ch : n.children()) Visit(w, *ch, m, rect, group, clipped, clip);
 }
 
 }  // namespace
 
+bool UIDrawList::Stale(const std::vector<Canvas*>& roots) const {
+    // The counters and pointers first: the nodes in walkedTops_ may be gone, and then they moved.
+    if (!walked_ || structure_ != Node::structureVersion()) return true;
+    if (!std::equal(roots.begin(), roots.end(), walkedRoots_.begin(), walkedRoots_.end())) return true;
+    for (const Node* top : walkedTops_)
+        if (top->changeStamp() > stamp_) return true;
+    return false;
+}
+
+void UIDrawList::Walk(const std::vector<Canvas*>& roots) {
+    ++walks_;
+    walked_ = true;
+    structure_ = Node::structureVersion();
+    stamp_ = Node::lastChangeStamp();
+    sources_.clear();
+    groups_.clear();
+    walkedRoots_.assign(roots.begin(), roots.end());
+    walkedTops_.clear();
+    for (Canvas* c : roots) {
+        const Node* n = c->node();
+        const Node* top = n;
+        while (top->parent()) top = top->parent();
+        if (std::find(walkedTops_.begin(), walkedTops_.end(), top) == walkedTops_.end()) walkedTops_.push_back(top);
+        struct Walk w{sources_, groups_, c};
+        Matrix4x4 parent = n->parent() ? n->parent()->localToWorldMatrix() : Matrix4x4::identity();
+        const auto* prt = n->parent() ? n->parent()->GetComponent<RectTransform>() : nullptr;
+        Visit(w, *n, parent, prt ? prt->rect() : Rect{}, -1, false, {});
+    }
+}
+
+void UIDrawList::Emit(const Source& s, float alpha, const Rect& screen) {
+    const Graphic& g = *s.graphic;
+    if (g.isPendingDestroy() || !g.isActiveAndEnabled() || g.color.a <= 0) return;
+    if (s.mask && !s.mask->showMaskGraphic) return;
+    const Rect area = s.clipped ? Intersect(s.clipRect, screen) : screen;
+    // What a graphic draws lies within its node's rectangle: most of a long page goes here.
+    if (!Touches(s.rectBounds, area)) return;
+    UIDrawItem it;
+    it.kind = s.kind;
+    it.graphic = &g;
+    it.canvas = s.canvas;
+    it.world = s.world;
+    it.clipped = s.clipped;
+    it.clipRect = s.clipRect;
+    it.localRect = s.rect;
+    it.screenBounds = s.rectBounds;
+    if (s.kind == UIDrawItem::Kind::Image) {
+        const auto& img = static_cast<const Image&>(g);
+        it.localRect = img.DrawRectIn(s.rect);
+        it.uv = img.drawUV();
+        it.texture = img.sprite ? img.sprite->texture.get() : nullptr;
+        if (it.localRect.width <= 0 || it.localRect.height <= 0) return;
+        it.screenBounds = TransformedBounds(s.world, it.localRect);
+        if (!Touches(it.screenBounds, area)) return;
+    } else if (s.kind == UIDrawItem::Kind::RawImage) {
+        const auto& raw = static_cast<const RawImage&>(g);
+        it.uv = raw.uvRect;
+        it.texture = raw.texture.get().get();
+    }
+    Color base = g.color;
+    base.a *= alpha;
+    auto addEffect = [&](Color c, Vector2 off) {
+        UIDrawItem e = it;
+        e.effect = true;
+        e.offset = off;
+        c.a *= alpha * (g.color.a);
+        e.color = c;
+        items_.push_back(e);
+    };
+    if (s.shadow && s.shadow->enabled() && !s.shadow->isPendingDestroy())
+        addEffect(s.shadow->effectColor, s.shadow->effectDistance);
+    if (s.outline && s.outline->enabled() && !s.outline->isPendingDestroy()) {
+        Vector2 d = s.outline->effectDistance;
+        addEffect(s.outline->effectColor, {d.x, d.y});
+        addEffect(s.outline->effectColor, {d.x, -d.y});
+        addEffect(s.outline->effectColor, {-d.x, d.y});
+        addEffect(s.outline->effectColor, {-d.x, -d.y});
+    }
+    it.color = base;
+    items_.push_back(it);
+}
+
 void UIDrawList::Build() {
     items_.clear();
     Canvas::ForceUpdateCanvases();
-    Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-    for (Canvas* c : Canvas::RootCanvasesInOrder()) {
-        Walk w{items_, c, screen};
-        const Node* n = c->node();
-        Matrix4x4 parent = n->parent() ? n->parent()->localToWorldMatrix() : Matrix4x4::identity();
-        const auto* prt = n->parent() ? n->parent()->GetComponent<RectTransform>() : nullptr;
-        Visit(w, *n, parent, prt ? prt->rect() : Rect{}, 1.0f, false, {});
+    const std::vector<Canvas*> roots = Canvas::RootCanvasesInOrder();
+    if (Stale(roots)) Walk(roots);
+
+    // Canvas-group alphas, parents before children (walk order); what lies under a node whose
+    // groups fade it out entirely is hidden.
+    alphas_.resize(groups_.size());
+    hidden_.resize(groups_.size());
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        const Group& gr = groups_[i];
+        const auto up = static_cast<std::size_t>(gr.parent);
+        const float above = gr.parent < 0 ? 1.0f : alphas_[up];
+        alphas_[i] = gr.group->ignoreParentGroups ? gr.group->alpha : above * gr.group->alpha;
+        hidden_[i] = (gr.parent >= 0 && hidden_[up]) || (gr.closes && alphas_[i] <= 0);
+    }
+
+    const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    for (const Source& s : sources_) {
+        float alpha = 1.0f;
+        if (s.group >= 0) {
+            if (hidden_[static_cast<std::size_t>(s.group)]) continue;
+            alpha = alphas_[static_cast<std::size_t>(s.group)];
+        }
+        Emit(s, alpha, screen);
     }
 }
 

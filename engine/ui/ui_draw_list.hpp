@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -8,7 +9,12 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class Mask;
+class Node;
+class Outline;
+class Shadow;
 class Image;
 class RawImage;
 class Text;
@@ -45,15 +51,56 @@ struct UIDrawItem {
 // order they were enabled), each in hierarchy order, a parent before its children. Left out:
 // disabled or hidden graphics, fully transparent ones (color alpha or canvas group), fill 0,
 // mask graphics with showMaskGraphic off, and anything wholly outside the screen or its clip.
-// Layout runs first (Canvas::ForceUpdateCanvases). Keep one list and rebuild it every frame;
-// it reuses its memory.
+// Layout runs first (Canvas::ForceUpdateCanvases). Keep one list and build it every frame.
+//
+// The walk of the tree is kept between frames: it is redone only when a node under a root canvas
+// moved, showed, hid, changed order or size, or a component came, went or was switched on or
+// off. Colors, canvas-group alphas, fills, sprites, textures and effects are read fresh each frame.
 class UIDrawList {
 public:
     void Build();
     const std::vector<UIDrawItem>& items() const { return items_; }
+    // Walks of the tree so far, for tests and benchmarks.
+    std::uint64_t walkCount() const { return walks_; }
+
+    // One graphic the last walk found, with what the tree fixed about it.
+    struct Source {
+        const Graphic* graphic = nullptr;
+        UIDrawItem::Kind kind = UIDrawItem::Kind::Image;
+        const Canvas* canvas = nullptr;
+        Matrix4x4 world;
+        Rect rect;          // the node's rectangle
+        Rect rectBounds;    // its screen box; what the graphic draws lies inside
+        int group = -1;     // innermost canvas group above or at the node
+        const Mask* mask = nullptr;  // a mask on the node that may hide this graphic
+        const Shadow* shadow = nullptr;
+        const Outline* outline = nullptr;
+        bool clipped = false;
+        Rect clipRect;
+    };
+    // A canvas group and the one its alpha multiplies (-1: none).
+    struct Group {
+        const CanvasGroup* group = nullptr;
+        int parent = -1;
+        bool closes = false;  // the node's last group: its alpha 0 hides the subtree
+    };
 
 private:
+    bool Stale(const std::vector<Canvas*>& roots) const;
+    void Walk(const std::vector<Canvas*>& roots);
+    void Emit(const Source& s, float alpha, const Rect& screen);
+
     std::vector<UIDrawItem> items_;
+    std::vector<Source> sources_;
+    std::vector<Group> groups_;
+    std::vector<float> alphas_;
+    std::vector<std::uint8_t> hidden_;
+    std::vector<const Canvas*> walkedRoots_;
+    std::vector<const Node*> walkedTops_;  // the tree roots above those canvases
+    bool walked_ = false;
+    std::uint64_t structure_ = 0;
+    std::uint64_t stamp_ = 0;
+    std::uint64_t walks_ = 0;
 };
 
 }  // namespace engine

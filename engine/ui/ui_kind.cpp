@@ -5,6 +5,10 @@
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/shadow.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/mask.hpp"
 
@@ -21,6 +25,11 @@ std::uint16_t Classify(const Component& c) {
     if (dynamic_cast<const ILayoutElement*>(&c)) k |= UiKind::LayoutElement;
     if (dynamic_cast<const ILayoutController*>(&c)) k |= UiKind::LayoutController;
     if (dynamic_cast<const engine::LayoutElement*>(&c)) k |= UiKind::LayoutElementComponent;
+    if (dynamic_cast<const engine::Shadow*>(&c)) k |= UiKind::Shadow;
+    if (dynamic_cast<const engine::Outline*>(&c)) k |= UiKind::Outline;
+    if (dynamic_cast<const engine::Image*>(&c)) k |= UiKind::ImageGraphic;
+    if (dynamic_cast<const engine::RawImage*>(&c)) k |= UiKind::RawImageGraphic;
+    if (dynamic_cast<const engine::Text*>(&c)) k |= UiKind::TextGraphic;
     return k;
 }
 }  // namespace

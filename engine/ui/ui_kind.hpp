@@ -26,6 +26,11 @@ struct UiKind {
         LayoutElement = 1 << 5,   // implements ILayoutElement
         LayoutController = 1 << 6,
         LayoutElementComponent = 1 << 7,  // the LayoutElement component itself
+        Shadow = 1 << 8,
+        Outline = 1 << 9,
+        ImageGraphic = 1 << 10,
+        RawImageGraphic = 1 << 11,
+        TextGraphic = 1 << 12,
     };
     static std::uint16_t Of(const Component& c);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,4 +55,66 @@ TEST_F(UiDrawList, HierarchyOrderCanvasOrderClippingAndFading) {
     EXPECT_FLOAT_EQ(items[6].screenBounds.width, 100);
     EXPECT_EQ(items[4].kind, UIDrawItem::Kind::Text);
     EXPECT_EQ(items[4].text().GenerateLayout().rich.plain, "hi");
+}
+
+// Each step changes the interface and names what the next frame's list holds, and whether the
+// tree had to be walked again for it (colors and alphas are read fresh without one).
+TEST_F(UiDrawList, EveryChangeShowsOnTheNextBuildAndOnlyTreeChangesWalkAgain) {
+    Node* a = Box("a", {0, 0, 100, 100});
+    Node* b = Box("b", {200, 0, 100, 100});
+    Node* off = Box("off", {2000, 0, 100, 100});
+    Node* hidden = Box("hidden", {0, 300, 100, 100});
+    hidden->SetActive(false);
+    Node* group = Box("group", {0, 500, 500, 100}, nullptr, false);
+    auto* fade = group->AddComponent<CanvasGroup>();
+    Node* c = Box("c", {0, 0, 100, 100}, group);
+    Node* d = nullptr;
+
+    auto names = [](const UIDrawList& list) {
+        std::string s;
+        for (const auto& it : list.items()) {
+            s += (s.empty() ? "" : " ") + it.graphic->node()->name;
+            if (it.color.a < 1) s += ":" + std::to_string(it.color.a).substr(0, 3);
+        }
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* drawn;
+        bool walks;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, "a b c", false},
+        {"a node moves into view", [&] { RectTransform::Of(off)->SetAnchoredPosition({400, 0}); }, "a b off c", true},
+        {"a node hides", [&] { a->SetActive(false); }, "b off c", true},
+        {"a hidden node shows", [&] { hidden->SetActive(true); }, "b off hidden c", true},
+        {"a node comes", [&] { d = Box("d", {0, 700, 100, 100}); }, "b off hidden c d", true},
+        {"a group fades", [&] { fade->alpha = 0.5f; }, "b off hidden c:0.5 d", false},
+        {"a color fades out", [&] { fade->alpha = 1; c->GetComponent<Image>()->color.a = 0; }, "b off hidden d", false},
+        {"a graphic is switched off", [&] { b->GetComponent<Image>()->SetEnabled(false); }, "off hidden d", true},
+        {"a node moves to the front", [&] { d->SetAsFirstSibling(); }, "d off hidden", true},
+        {"a node shrinks to nothing", [&] { RectTransform::Of(off)->SetSizeDelta({0, 100}); }, "d hidden", true},
+        {"a node is destroyed", [&] { Node::Destroy(hidden); }, "d", true},
+        {"a color comes back", [&] { c->GetComponent<Image>()->color.a = 1; }, "d c", false},
+        {"a parent moves away", [&] { RectTransform::Of(group)->SetAnchoredPosition({3000, 500}); }, "d", true},
+    };
+    UIDrawList list;
+    list.Build();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const auto walks = list.walkCount();
+        s.change();
+        list.Build();
+        EXPECT_EQ(names(list), s.drawn);
+        EXPECT_EQ(list.walkCount() > walks, s.walks);
+        // Once the frame is over (a destroyed node has left the tree), nothing walks again.
+        runner.RunFrames(1);
+        list.Build();
+        EXPECT_EQ(names(list), s.drawn);
+        const auto settled = list.walkCount();
+        runner.RunFrames(2);
+        list.Build();
+        EXPECT_EQ(list.walkCount(), settled);
+    }
 }
