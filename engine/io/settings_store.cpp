@@ -43,15 +43,26 @@ void SettingsFile::Load() {
         auto values = doc.find("values");
         if (values == doc.end() || !values->is_object()) throw std::runtime_error("no \"values\" object");
         for (auto& [key, v] : values->items()) {
-            if (v.is_number_integer()) {
+            // A number the store cannot hold reads as missing; refusing the whole file for it
+            // would cost every other setting. null is what older builds wrote for infinity.
+            auto refuse = [&](const char* why) { Log::Warn("settings: \"{}\" {}; it reads as missing", key, why); };
+            if (v.is_null()) {
+                refuse("holds null");
+            } else if (v.is_number_integer()) {
                 if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                                            : (v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
                                               v.get<std::int64_t>() > std::numeric_limits<int>::max())) {
-                    throw std::runtime_error("value of \"" + key + "\" is out of range");
+                    refuse("is outside the integer range");
+                } else {
+                    loaded.emplace(key, static_cast<int>(v.get<std::int64_t>()));
                 }
-                loaded.emplace(key, static_cast<int>(v.get<std::int64_t>()));
             } else if (v.is_number_float()) {
-                loaded.emplace(key, v.get<float>());
+                const double d = v.get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+                    refuse("is outside the float range");
+                } else {
+                    loaded.emplace(key, static_cast<float>(d));
+                }
             } else if (v.is_string()) {
                 loaded.emplace(key, v.get<std::string>());
             } else {
@@ -151,6 +162,8 @@ void SettingsFile::Save() {
         std::lock_guard lock(mutex_);
         json values = json::object();
         for (const auto& [key, v] : values_) {
+            // JSON has no infinity; it would be written as null.
+            if (const float* f = std::get_if<float>(&v); f && !std::isfinite(*f)) continue;
             std::visit([&](const auto& x) { values[key] = x; }, v);
         }
         json doc = {{"version", kFormatVersion}, {"values", std::move(values)}};

@@ -124,6 +124,32 @@ TEST(SettingsFile, NonFiniteFloatsAreRefusedSoTheFileStaysReadable) {
     EXPECT_TRUE(SettingsFile(path).loadProblem().empty());
 }
 
+// 1e39 once read as infinity, was written back as null, and the next start set the whole file
+// aside: every setting lost.
+TEST(SettingsFile, NumbersOutOfRangeReadAsMissingAndTheOtherSettingsStay) {
+    const char* values[] = {"1e39", "-1e39", "3.5e38", "4294967296", "-2147483649", "null"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        TempDir dir;
+        const auto path = dir / "settings.json";
+        dir.Write("settings.json", std::string(R"({"version": 1, "values": {"keep": 5, "bad": )") + value + "}}");
+        engine::ScopedLogCapture log;
+        SettingsFile s(path);
+        EXPECT_TRUE(s.loadProblem().empty()) << s.loadProblem();
+        EXPECT_EQ(s.GetInt("keep"), 5);
+        EXPECT_FALSE(s.HasKey("bad"));
+        EXPECT_EQ(s.GetFloat("bad", 2.0f), 2.0f);
+        EXPECT_TRUE(log.Contains("\"bad\"", engine::LogLevel::Warn));
+        s.Save();
+        EXPECT_EQ(dir.Entries(), (std::set<std::string>{"settings.json"}));
+        EXPECT_EQ(dir.Read("settings.json").find("null"), std::string::npos);
+        EXPECT_EQ(SettingsFile(path).GetInt("keep"), 5);
+    }
+    TempDir dir;
+    dir.Write("settings.json", R"({"version": 1, "values": {"f": 3e38}})");
+    EXPECT_FLOAT_EQ(SettingsFile(dir / "settings.json").GetFloat("f"), 3e38f) << "the largest floats still read";
+}
+
 TEST(SettingsFile, SaveFailureIsReportedAsStorageError) {
     TempDir dir;
     dir.Write("blocker", "a file where a folder should be");
@@ -174,8 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"NoValues", R"({"version": 1})"},
                       DamagedCase{"UnknownVersion", R"({"version": 9, "values": {}})"},
                       DamagedCase{"NestedValue", R"({"version": 1, "values": {"a": [1]}})"},
-                      DamagedCase{"NullValue", R"({"version": 1, "values": {"a": null}})"},
-                      DamagedCase{"IntOutOfRange", R"({"version": 1, "values": {"a": 4294967296}})"},
                       DamagedCase{"InvalidUtf8", "{\"version\": 1, \"values\": {\"a\xff\": 1}}"}),
     [](const auto& info) { return std::string(info.param.label); });
 
