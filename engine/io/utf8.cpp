@@ -62,4 +62,45 @@ std::string ToValidUtf8(std::string_view text) {
     return out;
 }
 
+std::string PrintableText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = SequenceLength(text, i);
+        if (n == 0) {
+            const auto b = static_cast<std::uint8_t>(text[i]);
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = static_cast<std::uint8_t>(text[i]);
+        if (n > 1) {
+            cp &= 0xFFu >> (n + 1);
+            for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
+        }
+        const bool invisible = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) ||
+                               (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF;
+        if (invisible) {
+            char buf[16];
+            int len = 0;
+            std::uint32_t v = cp;
+            do {
+                buf[len++] = kHex[v & 15];
+                v >>= 4;
+            } while (v);
+            while (len < 4) buf[len++] = '0';
+            out += "\\u{";
+            while (len) out += buf[--len];
+            out += '}';
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace engine

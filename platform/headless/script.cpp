@@ -6,6 +6,7 @@
 
 #include "engine/core/screen.hpp"
 #include "engine/io/read_file.hpp"
+#include "engine/io/utf8.hpp"
 #include "engine/io/storage_error.hpp"
 #include "platform/headless/headless_runner.hpp"
 
@@ -58,7 +59,8 @@ struct LineParser {
     float canvasWidth = Script::kCanvasWidth, canvasHeight = Script::kCanvasHeight;
 
     bool Fail(std::string message) {
-        if (error) *error = {line, std::move(message)};
+        // Lines may hold anything a file can; the message shows them escaped.
+        if (error) *error = {line, engine::PrintableText(message)};
         return false;
     }
     bool Arity(std::size_t n, const char* usage) {
@@ -91,6 +93,8 @@ struct LineParser {
 
 std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
     Script script;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     float canvasWidth = kCanvasWidth, canvasHeight = kCanvasHeight;
     std::size_t pos = 0;
@@ -113,15 +117,17 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
         if (name == "wait") {
             c.kind = K::Wait;
             if (!p.Arity(1, "wait SECONDS")) return std::nullopt;
-            if (!ParseNumber(p.tok[1], c.seconds) || c.seconds < 0) {
-                p.Fail("wait needs a number of seconds, 0 or more, got '" + std::string(p.tok[1]) + "'");
+            if (!ParseNumber(p.tok[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWaitSeconds) {
+                p.Fail("wait needs a number of seconds, 0 or more and at most " + std::to_string(int(kMaxWaitSeconds)) +
+                       ", got '" + std::string(p.tok[1]) + "'");
                 return std::nullopt;
             }
         } else if (name == "frames") {
             c.kind = K::Frames;
             if (!p.Arity(1, "frames N")) return std::nullopt;
-            if (!ParseInt(p.tok[1], c.frames) || c.frames < 0) {
-                p.Fail("frames needs a whole number, 0 or more, got '" + std::string(p.tok[1]) + "'");
+            if (!ParseInt(p.tok[1], c.frames) || c.frames < 0 || c.frames > kMaxFrames) {
+                p.Fail("frames needs a whole number, 0 or more and at most " + std::to_string(kMaxFrames) + ", got '" +
+                       std::string(p.tok[1]) + "'");
                 return std::nullopt;
             }
         } else if (name == "tap") {
@@ -198,7 +204,7 @@ std::optional<Script> Script::Load(const std::filesystem::path& file, ScriptErro
     try {
         text = engine::ReadFileText(file, kMaxScriptBytes);
     } catch (const engine::StorageError& e) {
-        if (error) *error = {0, std::string("cannot read script: ") + e.what()};
+        if (error) *error = {0, engine::PrintableText(std::string("cannot read script: ") + e.what())};
         return std::nullopt;
     }
     return Parse(text, error);

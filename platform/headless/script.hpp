@@ -38,6 +38,9 @@ public:
     static constexpr float kCanvasHeight = 1920.0f;
     static constexpr int kMaxTouchId = 99;  // higher ids are left to the player's own gestures
     static constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+    // Every command ends: an hour of waiting, an hour of frames at 60 a second.
+    static constexpr double kMaxWaitSeconds = 3600.0;
+    static constexpr long long kMaxFrames = 3600LL * 60;
 
     // One command per line; blank lines and lines starting with '#' are skipped. The first
     // unknown or malformed line stops parsing and is reported.

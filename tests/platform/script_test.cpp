@@ -100,8 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"OffWideCanvas", "canvas 1920 1080\ntap 1000 1200\n", 2, "outside the 1920 x 1080 canvas"},
                       BadLine{"CanvasNeedsTwo", "canvas 1920\n", 1, "expected canvas WIDTH HEIGHT"},
                       BadLine{"EmptyCanvas", "canvas 0 1080\n", 1, "above 0"},
-                      BadLine{"TypeNothing", "type\n", 1, "expected type TEXT"}),
+                      BadLine{"TypeNothing", "type\n", 1, "expected type TEXT"},
+                      // Waits and frame counts that would never end.
+                      BadLine{"EndlessWait", "wait 1e300\n", 1, "at most 3600"},
+                      BadLine{"EndlessFrames", "frames 9000000000\n", 1, "at most 216000"},
+                      // Bytes of a binary file, shown escaped rather than raw.
+                      BadLine{"BinaryBytes", "\x7f" "ELF\x02\x01\n", 1, "unknown command '\\u{007F}ELF\\u{0002}\\u{0001}'"},
+                      BadLine{"InvalidUtf8", "tap \xff 1\n", 1, "got '\\xFF 1'"},
+                      BadLine{"ByteOrderMarkInside", "frames 1\n\xEF\xBB\xBFquit\n", 2, "unknown command '\\u{FEFF}quit'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A script saved with a byte-order mark was once refused with an invisible character in the
+// message; a folder given as the script ran as an empty one.
+TEST(ScriptParse, AByteOrderMarkIsAcceptedAndAFolderIsRefused) {
+    ScriptError err;
+    auto script = Script::Parse("\xEF\xBB\xBF" "frames 2\nquit\n", &err);
+    ASSERT_TRUE(script) << err.message;
+    EXPECT_EQ(script->commands().size(), 2u);
+    EXPECT_EQ(script->commands()[1].kind, ScriptCommand::Kind::Quit);
+
+    EXPECT_FALSE(Script::Load(std::filesystem::temp_directory_path(), &err));
+    EXPECT_EQ(err.line, 0);
+    EXPECT_NE(err.message.find("is a folder"), std::string::npos) << err.message;
+}
 
 TEST(ScriptParse, MissingFileIsReportedWithoutALine) {
     ScriptError err;
