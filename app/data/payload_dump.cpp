@@ -1,6 +1,8 @@
 #include "app/data/payload_dump.hpp"
 
+#include <exception>
 #include <map>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -56,6 +58,12 @@ int DumpPayloadFile(const std::filesystem::path& file, std::ostream& out, std::o
         out << PayloadToJson(bytes, indent) << '\n';
         return 0;
     } catch (const engine::StorageError& e) {
+        err << file.string() << ": " << e.what() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << file.string() << ": not enough memory to show it\n";
+        return 1;
+    } catch (const std::exception& e) {
         err << file.string() << ": " << e.what() << '\n';
         return 1;
     }

@@ -21,9 +21,11 @@ inline constexpr std::size_t kMaxListFileBytes = 4 * kMaxPayloadBytes;
 // in that order. isColored is written empty; the coloring state starts all false.
 std::string WriteListFile(std::span<const PixelArtPhotoHolder> records);
 
-// Reads a list file. A missing member keeps the record's default; an empty isColored becomes
-// width x height false entries. Throws engine::StorageError for text that is not a list file or
-// a record that breaks the record rules (cell counts, palette numbers).
+// Reads a list file as strictly as a payload is decoded: "newHolder" and every member of every
+// record must be there with its exact type and range (ids within 32 bits, sizes whole numbers
+// 1..kMaxPictureSide, flags true or false, colours finite), nothing unknown; null is an empty
+// slot and an empty isColored means nothing colored. Throws engine::StorageError naming the
+// record and the fault.
 PixelArtPhotoHolderMulti ReadListFile(std::string_view text);
 
 // Reads every list file in order and joins their records into one payload, the form the app

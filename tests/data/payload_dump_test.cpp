@@ -39,6 +39,10 @@ TEST(PayloadDump, FileEntryReportsDamageAndMissingFilesAsOneLine) {
     dir.Write("good.dat", std::string(good.begin(), good.end()));
     dir.Write("cut.dat", std::string(good.begin(), good.begin() + 20));
     dir.Write("empty.dat", "");
+    // A folder and an oversized file once aborted the tool; the oversized one is sparse.
+    std::filesystem::create_directory(dir / "folder.dat");
+    dir.Write("huge.dat", "");
+    std::filesystem::resize_file(dir / "huge.dat", kMaxPayloadBytes + 1);
 
     struct Case {
         std::string file;
@@ -49,6 +53,8 @@ TEST(PayloadDump, FileEntryReportsDamageAndMissingFilesAsOneLine) {
     for (const Case& c : std::vector<Case>{{"good.dat", 0, "\"id\":45", ""},
                                            {"cut.dat", 1, "", "cut.dat: damaged picture payload"},
                                            {"empty.dat", 1, "", "empty.dat: empty file"},
+                                           {"folder.dat", 1, "", "folder.dat is a folder, not a file"},
+                                           {"huge.dat", 1, "", "huge.dat is larger than the"},
                                            {"missing.dat", 1, "", "missing.dat"}}) {
         SCOPED_TRACE(c.file);
         std::ostringstream out, err;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/photo/batch_conversion.hpp"
 #include "app/photo/list_file.hpp"
 #include "app/photo/mutual_controller.hpp"
@@ -79,35 +81,72 @@ TEST(ListFile, WritesMembersInOrderWithoutWhitespace) {
     EXPECT_EQ(WriteListFile({}), "{\"newHolder\":[]}");
 }
 
-TEST(ListFile, ReadsBackKeepingDefaultsForMissingMembers) {
+TEST(ListFile, ReadsBackWhatItWritesAndEmptySlots) {
     const PixelArtPhotoHolder r = TinyRecord();
     const PixelArtPhotoHolderMulti back = ReadListFile(WriteListFile({&r, 1}));
     ASSERT_EQ(back.newHolder.size(), 1u);
     EXPECT_EQ(back.newHolder[0]->colors, r.colors);
     EXPECT_EQ(back.newHolder[0]->fields, r.fields);
     EXPECT_EQ(back.newHolder[0]->isColored, std::vector<std::uint8_t>(2, 0));
+    EXPECT_TRUE(ReadListFile(R"({"newHolder":[]})").newHolder.empty());
 
-    const auto sparse = ReadListFile(R"({"newHolder":[{"width":1,"height":2,"fields":[0,-1],"colors":[{"r":0.5}]}]})");
-    const PixelArtPhotoHolder& s = *sparse.newHolder[0];
-    EXPECT_EQ(s.id, 0);
-    EXPECT_EQ(s.colors[0], Color(0.5f, 0, 0, 1));
-    EXPECT_EQ(s.isColored, std::vector<std::uint8_t>(2, 0));
-    EXPECT_FALSE(s.isFinished || s.isFromDevice || s.isStarted);
-    EXPECT_TRUE(ReadListFile("{}").newHolder.empty());
+    const auto withSlot = ReadListFile(R"({"newHolder":[null,{"id":-7,"colors":[{"r":0.5,"g":0,"b":1,"a":1}],)"
+                                       R"("fields":[0,-1],"isColored":[true,false],"width":1,"height":2,)"
+                                       R"("isFinished":false,"isFromDevice":true,"isStarted":true}]})");
+    ASSERT_EQ(withSlot.newHolder.size(), 2u);
+    EXPECT_EQ(withSlot.newHolder[0], nullptr);
+    EXPECT_EQ(withSlot.newHolder[1]->id, -7);
+    EXPECT_EQ(withSlot.newHolder[1]->isColored, (std::vector<std::uint8_t>{1, 0}));
+    EXPECT_TRUE(withSlot.newHolder[1]->isFromDevice && withSlot.newHolder[1]->isStarted);
 }
 
+// One good record with one member replaced (or removed, for a null value).
+std::string RecordWith(const std::string& member, const char* value) {
+    nlohmann::json r = nlohmann::json::parse(
+        R"({"id":1,"colors":[{"r":1,"g":0.5,"b":0,"a":1}],"fields":[0,-1],"isColored":[],"width":2,"height":1,)"
+        R"("isFinished":false,"isFromDevice":false,"isStarted":false})");
+    if (value) {
+        r[member] = nlohmann::json::parse(value);
+    } else {
+        r.erase(member);
+    }
+    return R"({"newHolder":[)" + r.dump() + "]}";
+}
+
+// The list file once took ids beyond 32 bits (wrapped to 0), an empty object as a list and a
+// width of 1.5; it is now as strict as the payload decoder.
 TEST(ListFile, RefusesFilesThatBreakTheRecordRules) {
-    const char* bad[] = {
+    const std::vector<std::string> bad = {
         "not json",
         "[]",
+        "{}",
         R"({"newHolder":{}})",
-        R"({"newHolder":[{"width":2,"height":1,"fields":[0]}]})",                     // too few cells
-        R"({"newHolder":[{"width":1,"height":1,"fields":[1],"colors":[{}]}]})",      // outside the palette
-        R"({"newHolder":[{"width":1,"height":1,"fields":[-2],"colors":[{}]}]})",
-        R"({"newHolder":[{"width":1,"height":1,"fields":[0],"colors":[{}],"isColored":[true,false]}]})",
-        R"({"newHolder":[{"width":"wide","height":1,"fields":[0],"colors":[{}]}]})",
+        R"({"newHolder":[], "extra":1})",
+        R"({"newHolder":[5]})",
+        RecordWith("id", "4294967296"),
+        RecordWith("id", "-2147483649"),
+        RecordWith("id", "1.0"),
+        RecordWith("id", nullptr),
+        RecordWith("width", "1.5"),
+        RecordWith("width", "0"),
+        RecordWith("width", "\"wide\""),
+        RecordWith("height", "2"),                     // too few cells
+        RecordWith("fields", "[1,-1]"),                // outside the palette
+        RecordWith("fields", "[-2,-1]"),
+        RecordWith("fields", "[0,0.5]"),
+        RecordWith("fields", "[0,18446744073709551615]"),
+        RecordWith("isColored", "[true]"),
+        RecordWith("isColored", "[1,0]"),
+        RecordWith("isFinished", "1"),
+        RecordWith("isStarted", nullptr),
+        RecordWith("colors", R"([{"r":1,"g":0.5,"b":0}])"),
+        RecordWith("colors", R"([{"r":1,"g":0.5,"b":0,"a":1e39}])"),
+        RecordWith("colors", R"([{"r":"red","g":0.5,"b":0,"a":1}])"),
+        RecordWith("colors", R"([{"r":1,"g":0.5,"b":0,"a":1,"x":0}])"),
+        RecordWith("widht", "2"),                      // unknown member
     };
-    for (const char* text : bad) EXPECT_THROW(ReadListFile(text), engine::StorageError) << text;
+    for (const std::string& text : bad) EXPECT_THROW(ReadListFile(text), engine::StorageError) << text;
+    EXPECT_NO_THROW(ReadListFile(RecordWith("id", "2147483647")));
 }
 
 class Export : public ::testing::Test {
