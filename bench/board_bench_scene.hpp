@@ -12,12 +12,10 @@
 #include <new>
 #include <string>
 
-#include "app/board/one_field.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
-#include "engine/render/box_collider.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "platform/headless/headless_runner.hpp"
@@ -65,15 +63,6 @@ struct BoardScene {
             board->grayscaleMaterialsForFields.push_back(engine::Material::Create("shade"));
         }
         board->materialBorder = engine::Material::Create("border");
-        Node* cell = Node::Create("Cell", root);
-        cell->SetActive(false);
-        cell->AddComponent<app::OneField>();
-        cell->AddComponent<engine::BoxCollider>()->size = {0.05f, 0.05f, 0};
-        Node::Create(app::OneField::kBorderPart, cell)->AddComponent<engine::QuadRenderer>();
-        Node::Create(app::OneField::kInsidePart, cell)->AddComponent<engine::QuadRenderer>();
-        Node::Create(app::OneField::kNumberPart, cell)->AddComponent<engine::TextMesh>();
-        Node::Create(app::OneField::kEffectPart, cell)->SetActive(false);
-        board->oneField = cell;
         for (int i = 0; i < app::PixelArt::kInitialPoolSize; ++i) board->AddFieldToPool(i);
         app::PixelArt::currentCategory = 0;
         app::PixelArt::currentImage = 0;

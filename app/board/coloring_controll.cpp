@@ -245,25 +245,29 @@ Vector2 ColoringControll::PrimaryTouchPosition() const {
     return {-1.0f, -1.0f};
 }
 
-OneField* ColoringControll::RaycastFunct2DPanCamera(Vector2 screenPoint) const {
-    if (!panCamera) return nullptr;
-    auto hit = engine::RaycastFromCamera(*panCamera, screenPoint, kRaycastDistance);
-    if (!hit || !hit->node) return nullptr;
-    OneField* cell = hit->node->GetComponent<OneField>();
-    // Colored cells give up their touch area; never hand one out as a target.
-    return cell && !cell->IsFieldFinished() ? cell : nullptr;
+OneField ColoringControll::RaycastFunct2DPanCamera(Vector2 screenPoint) const {
+    // Grid math rather than a ray per cell: the point goes back through the board camera and
+    // the board's transform, and the cell is where it falls.
+    if (!panCamera || !pixelControll || !pixelControll->fieldParent) return {};
+    const Vector3 world = panCamera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
+    const Vector3 local = pixelControll->fieldParent->InverseTransformPoint(world);
+    int x = 0, y = 0;
+    if (!pixelControll->CellAtLocal(local.xy(), x, y)) return {};
+    OneField cell = pixelControll->fieldMatrix.At(x, y);
+    // Colored cells take no touches; never hand one out as a target.
+    return cell && cell.IsTouchable() ? cell : OneField{};
 }
 
 void ColoringControll::ColorPixels(bool firstTime) {
     if (touches_.empty()) return;
     const float now = Now();
-    OneField* cell = RaycastFunct2DPanCamera(touches_[0].position);
+    OneField cell = RaycastFunct2DPanCamera(touches_[0].position);
     if (!cell) return;
-    const int number = cell->ReturnColorOfPixel();
+    const int number = cell.ReturnColorOfPixel();
     const bool matches = number == activeColor;
     if (firstTime && checkDoubleTap) {
         checkDoubleTap = false;
-        if (cell->CheckDoubleTap(now)) {
+        if (cell.CheckDoubleTap(now)) {
             if (pixelControll) pixelControll->ClickedOnColor(std::to_string(number));
             blockBecauseDoubleTap = true;
             return;
@@ -274,11 +278,8 @@ void ColoringControll::ColorPixels(bool firstTime) {
         return;
     }
     if (!pixelControll) return;
-    const auto& slot = pixelControll->ReturnActiveMat(activeColor);
-    cell->SetMeshMaterial(slot);
-    cell->SetMeshMaterialBorder(slot);
-    cell->FinishTheField();
-    pixelControll->DidColorOneField(activeColor, cell->GetCoordinateX(), cell->GetCoordinateY());
+    pixelControll->ColorField(cell.GetCoordinateX(), cell.GetCoordinateY());
+    pixelControll->DidColorOneField(activeColor, cell.GetCoordinateX(), cell.GetCoordinateY());
 }
 
 void ColoringControll::Vibrate() {

@@ -7,6 +7,7 @@
 #include "engine/core/instance_slot.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
+#include "app/board/one_field.hpp"
 #include "engine/render/color.hpp"
 
 namespace engine {
@@ -17,7 +18,6 @@ class RectTransform;
 
 namespace app {
 
-class OneField;
 class PixelArt;
 class PowerUpsController;
 
@@ -103,8 +103,9 @@ public:
     ColoringControll() = default;
     ColoringControll(const ColoringControll& other);
 
-    // The unfinished cell under a screen point, seen through the board camera; null for none.
-    OneField* RaycastFunct2DPanCamera(engine::Vector2 screenPoint) const;
+    // The unfinished cell under a screen point, seen through the board camera; a false handle
+    // for none.
+    OneField RaycastFunct2DPanCamera(engine::Vector2 screenPoint) const;
     // The screen position of the touch that leads the gesture (the first board touch of the frame).
     engine::Vector2 PrimaryTouchPosition() const;
     // The board touches of this frame: touches that began on an interface control are left out.

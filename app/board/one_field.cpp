@@ -1,110 +1,122 @@
 #include "app/board/one_field.hpp"
 
-#include <charconv>
-
-#include "engine/core/node.hpp"
+#include "app/board/pixel_art.hpp"
 #include "engine/core/time.hpp"
-#include "engine/render/box_collider.hpp"
+#include "engine/render/grid_renderer.hpp"
 #include "engine/render/material.hpp"
-#include "engine/render/renderer.hpp"
 
 namespace app {
 
+using engine::GridRenderer;
+
 namespace {
+const std::shared_ptr<engine::Material> kNoMaterial;
 
-template <class T>
-T* PartOf(const engine::Node& cell, const char* name) {
-    engine::Node* part = cell.Find(name);
-    return part ? part->GetComponent<T>() : nullptr;
+// Where a material sits among the board's slots: full k, shade k, or neither.
+int FullIndexOf(const PixelArt& b, const std::shared_ptr<engine::Material>& slot) {
+    for (std::size_t k = 0; k < b.materialsForFields.size(); ++k)
+        if (b.materialsForFields[k] == slot) return static_cast<int>(k);
+    return -1;
 }
-
+int ShadeIndexOf(const PixelArt& b, const std::shared_ptr<engine::Material>& slot) {
+    for (std::size_t k = 0; k < b.grayscaleMaterialsForFields.size(); ++k)
+        if (b.grayscaleMaterialsForFields[k] == slot) return static_cast<int>(k);
+    return -1;
+}
 }  // namespace
 
-// Parts belong to the copy's own subtree, so they are looked up again rather than copied.
-OneField::OneField(const OneField& other)
-    : engine::BehaviourT<OneField>(other),
-      numberOfField(other.numberOfField),
-      xCoor(other.xCoor),
-      yCoor(other.yCoor),
-      isFieldFinished(other.isFieldFinished),
-      timeOfLastClick(other.timeOfLastClick) {}
-
-void OneField::Awake() {
-    if (!meshRendBorder && !meseRenderInside && !numberOfColorText && !boxCollider) BindParts();
-}
-
-void OneField::BindParts() {
-    engine::Node* cell = node();
-    if (!cell) return;
-    meshRendBorder = PartOf<engine::QuadRenderer>(*cell, kBorderPart);
-    meseRenderInside = PartOf<engine::QuadRenderer>(*cell, kInsidePart);
-    numberOfColorText = PartOf<engine::TextMesh>(*cell, kNumberPart);
-    effectObject = cell->Find(kEffectPart);
-    effectShown_ = effectObject && effectObject->activeSelf();
-    boxCollider = cell->GetComponent<engine::BoxCollider>();
-}
-
 void OneField::ResetField() {
-    isFieldFinished = false;
-    if (numberOfColorText) numberOfColorText->enabled = true;
-    if (boxCollider) boxCollider->enabled = true;
+    if (!board_) return;
+    BoardCells& c = board_->cells();
+    GridRenderer* g = c.grid;
+    if (g) g->SetFlags(cell_, g->flags(cell_) | GridRenderer::kLabel);
 }
 
 void OneField::SetText(int number) {
-    numberOfField = number;
-    bool shown = number != transparentColor;
-    if (numberOfColorText) {
-        numberOfColorText->enabled = shown;
-        if (shown) {
-            // Small numbers fit the string's own buffer: no allocation per cell.
-            char digits[12];
-            auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-            numberOfColorText->text.assign(digits, end);
-        }
+    if (!board_) return;
+    GridRenderer* g = board_->cells().grid;
+    if (!g) return;
+    const std::uint8_t f = g->flags(cell_);
+    if (number == transparentColor) {
+        g->SetFlags(cell_, f & ~GridRenderer::kLabel);
+        return;
     }
-    if (boxCollider) boxCollider->enabled = shown;
+    g->SetTile(cell_, g->slot(cell_), f | GridRenderer::kLabel, number);
 }
 
 void OneField::FinishTheField() {
-    if (numberOfColorText) numberOfColorText->enabled = false;
-    if (boxCollider) boxCollider->enabled = false;
-    isFieldFinished = true;
+    if (board_) board_->cells().Finish(cell_);
 }
 
 void OneField::SetMeshMaterial(const std::shared_ptr<engine::Material>& slot) {
-    if (meseRenderInside && meseRenderInside->sharedMaterial != slot) meseRenderInside->sharedMaterial = slot;
+    if (!board_) return;
+    BoardCells& c = board_->cells();
+    if (!c.grid) return;
+    if (int k = FullIndexOf(*board_, slot); k >= 0 && k < c.paletteSize())
+        c.grid->SetSlot(cell_, c.FullSlot(k));
+    else if (int s = ShadeIndexOf(*board_, slot); s >= 0 && s < c.paletteSize())
+        c.grid->SetSlot(cell_, c.ShadeSlot(s));
 }
 
 void OneField::SetMeshMaterialBorder(const std::shared_ptr<engine::Material>& slot) {
-    if (meshRendBorder && meshRendBorder->sharedMaterial != slot) meshRendBorder->sharedMaterial = slot;
+    if (!board_) return;
+    GridRenderer* g = board_->cells().grid;
+    if (!g) return;
+    const std::uint8_t f = g->flags(cell_);
+    g->SetFlags(cell_, slot && slot == board_->materialBorder ? f | GridRenderer::kOutline : f & ~GridRenderer::kOutline);
 }
 
-bool OneField::IsTouchable() const { return boxCollider ? boxCollider->enabled : !isFieldFinished; }
+const std::shared_ptr<engine::Material>& OneField::InsideMaterial() const {
+    if (!board_) return kNoMaterial;
+    const BoardCells& c = board_->cells();
+    if (!c.grid) return kNoMaterial;
+    const int s = c.grid->slot(cell_);
+    const int p = c.paletteSize();
+    if (s < p) return board_->materialsForFields[static_cast<std::size_t>(s)];
+    if (s < 2 * p) return board_->grayscaleMaterialsForFields[static_cast<std::size_t>(s - p)];
+    return kNoMaterial;
+}
 
-bool OneField::IsNumberShown() const { return numberOfColorText && numberOfColorText->enabled; }
+const std::shared_ptr<engine::Material>& OneField::BorderMaterial() const {
+    if (!board_) return kNoMaterial;
+    const BoardCells& c = board_->cells();
+    if (c.grid && (c.grid->flags(cell_) & GridRenderer::kOutline)) return board_->materialBorder;
+    const int k = ReturnColorOfPixel();
+    return k >= 0 && static_cast<std::size_t>(k) < board_->materialsForFields.size() ? board_->materialsForFields[static_cast<std::size_t>(k)]
+                                                                                       : kNoMaterial;
+}
 
-void OneField::ShowEffect(bool show) {
-    if (!effectObject || effectShown_ == show) return;
-    effectShown_ = show;
-    effectObject->SetActive(show);
+int OneField::GetCoordinateX() const { return board_ ? board_->cells().progress.XOf(cell_) : -1; }
+int OneField::GetCoordinateY() const { return board_ ? board_->cells().progress.YOf(cell_) : -1; }
+int OneField::ReturnColorOfPixel() const { return board_ ? board_->cells().progress.NumberAt(cell_) : transparentColor; }
+bool OneField::IsFieldFinished() const { return board_ && board_->cells().progress.IsColored(cell_); }
+bool OneField::IsTouchable() const { return board_ && board_->cells().IsTouchable(cell_); }
+
+bool OneField::IsNumberShown() const {
+    if (!board_) return false;
+    const BoardCells& c = board_->cells();
+    return c.grid && (c.grid->flags(cell_) & GridRenderer::kLabel) && !c.progress.IsColored(cell_);
 }
 
 void OneField::Animate() {
-    if (!node()) return;
-    node()->SetLocalScale({kAnimateScale, kAnimateScale, kAnimateScale});
-    if (returnScale_) StopCoroutine(returnScale_);
-    returnScale_ = Invoke([this] { ReturnScale(); }, kAnimateSeconds);
+    if (board_) board_->cells().Shrink(cell_, kAnimateScale, engine::Time::time + kAnimateSeconds);
 }
 
 void OneField::ReturnScale() {
-    returnScale_ = {};
-    if (node()) node()->SetLocalScale(engine::Vector3::one());
+    if (board_) board_->cells().ReturnScale(cell_);
+}
+
+float OneField::Scale() const {
+    if (!board_ || !board_->cells().grid) return 1.0f;
+    return board_->cells().grid->scale(cell_);
 }
 
 bool OneField::CheckDoubleTap() { return CheckDoubleTap(static_cast<float>(engine::Time::realtimeSinceStartup)); }
 
-bool OneField::CheckDoubleTap(float now) {
-    bool success = now - timeOfLastClick < kDoubleTapSeconds;
+bool OneField::CheckDoubleTap(float now) { return board_ && CheckDoubleTap(board_->cells().lastClick(cell_), now); }
+
+bool OneField::CheckDoubleTap(float& timeOfLastClick, float now) {
+    const bool success = now - timeOfLastClick < kDoubleTapSeconds;
     timeOfLastClick = success ? now - 0.5f : now;
     return success;
 }

@@ -1,94 +1,71 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/behaviour.hpp"
-
 namespace engine {
-class BoxCollider;
 class Material;
-class QuadRenderer;
-class TextMesh;
-}  // namespace engine
+}
 
 namespace app {
 
-// One touchable cell of the board. Cells come from a pool and are reset for every picture, so
-// nothing here allocates once the parts are bound.
-//
-// Parts are found by name under the cell's node: "Border" and "Inside" (quads drawn with shared
-// materials), "Number" (the palette number), "Effect" (the customization overlay); the touch area
-// is the BoxCollider on the cell's own node.
-class OneField : public engine::BehaviourT<OneField> {
+class PixelArt;
+
+// One cell of the board: a light handle onto the board's cell storage (number, colored flag,
+// look in the drawn grid), cheap to copy and never made or destroyed per cell. A default handle
+// refers to no cell and is false.
+class OneField {
 public:
-    static constexpr const char* kBorderPart = "Border";
-    static constexpr const char* kInsidePart = "Inside";
-    static constexpr const char* kNumberPart = "Number";
-    static constexpr const char* kEffectPart = "Effect";
     // Two presses closer than this pick the cell's number.
     static constexpr float kDoubleTapSeconds = 0.3f;
     static constexpr float kAnimateScale = 0.8f;
     static constexpr float kAnimateSeconds = 2.0f;
-
-    engine::QuadRenderer* meshRendBorder = nullptr;
-    engine::QuadRenderer* meseRenderInside = nullptr;
-    engine::TextMesh* numberOfColorText = nullptr;
-    engine::Node* effectObject = nullptr;
-    engine::BoxCollider* boxCollider = nullptr;
-
-    std::int32_t numberOfField = -1;
+    // The number of an empty cell.
     static constexpr std::int32_t transparentColor = -1;
-    std::int32_t xCoor = -1;
-    std::int32_t yCoor = -1;
-    bool isFieldFinished = false;
-    // Far in the past, so the first press of the run is never a second press.
-    float timeOfLastClick = -1000.0f;
 
     OneField() = default;
-    OneField(const OneField& other);
+    OneField(PixelArt* board, std::size_t cell) : board_(board), cell_(cell) {}
+    explicit operator bool() const { return board_ != nullptr; }
+    bool operator==(const OneField&) const = default;
+    std::size_t cell() const { return cell_; }
 
-    // Looks the parts up again; a copy made by Instantiate must not keep the template's parts.
-    void BindParts();
-
-    // Unfinished, number shown, touchable.
+    // Uncolored look, number shown, touchable.
     void ResetField();
-    // -1 hides the number and makes the cell untouchable; any other number is shown in decimal.
+    // -1 hides the number and makes the cell untouchable; any other number shows.
     void SetText(int number);
     // Number hidden, untouchable, finished.
     void FinishTheField();
+    // The inside takes a full-color or a shade slot of the board; the border a full-color slot
+    // or the board's border slot. Other materials are not board slots and are ignored.
     void SetMeshMaterial(const std::shared_ptr<engine::Material>& slot);
     void SetMeshMaterialBorder(const std::shared_ptr<engine::Material>& slot);
-    void SetCoordinates(int x, int y) {
-        xCoor = x;
-        yCoor = y;
-    }
+    const std::shared_ptr<engine::Material>& InsideMaterial() const;
+    const std::shared_ptr<engine::Material>& BorderMaterial() const;
 
-    int GetCoordinateX() const { return xCoor; }
-    int GetCoordinateY() const { return yCoor; }
-    int ReturnColorOfPixel() const { return numberOfField; }
-    bool IsFieldFinished() const { return isFieldFinished; }
+    int GetCoordinateX() const;
+    int GetCoordinateY() const;
+    int ReturnColorOfPixel() const;
+    bool IsFieldFinished() const;
     bool IsTouchable() const;
     bool IsNumberShown() const;
-    void ShowEffect(bool show);
 
     // Shrinks to 0.8 and returns to full size two seconds later.
     void Animate();
     void ReturnScale();
+    float Scale() const;
 
     // True when the previous press on this cell was less than 0.3 s of real time ago. A success
     // pushes the remembered press back, so a third quick press is not another double press.
     bool CheckDoubleTap();
     // The same with the time given, for callers that already read the clock.
     bool CheckDoubleTap(float now);
-
-protected:
-    void Awake() override;
+    // The rule on its own, over a remembered press time.
+    static bool CheckDoubleTap(float& timeOfLastClick, float now);
 
 private:
-    engine::RoutineHandle returnScale_;
-    // Mirrors the overlay's flag so a board build need not touch every overlay node.
-    bool effectShown_ = false;
+    PixelArt* board_ = nullptr;
+    std::size_t cell_ = 0;
 };
 
 }  // namespace app

@@ -35,7 +35,9 @@
 #include "engine/core/time.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/io/storage_error.hpp"
+#include "engine/render/grid_renderer.hpp"
 #include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
@@ -74,10 +76,14 @@ bool FirstNumberIn(std::string_view name, int& out) {
 
 }  // namespace
 
-void FieldMatrix::Reset(int width, int height) {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), nullptr);
+int FieldMatrix::width() const { return board_->cells().progress.width(); }
+int FieldMatrix::height() const { return board_->cells().progress.height(); }
+
+OneField FieldMatrix::At(int x, int y) const {
+    const BoardProgress& p = board_->cells().progress;
+    if (!p.Contains(x, y)) return {};
+    const std::size_t i = p.Index(x, y);
+    return p.IsEmpty(i) ? OneField{} : OneField{const_cast<PixelArt*>(board_), i};
 }
 
 void PixelArt::Awake() {
@@ -87,21 +93,54 @@ void PixelArt::Awake() {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-void PixelArt::AddFieldToPool(int i) {
-    if (!oneField) {
-        engine::Log::Error("the board has no cell template");
-        return;
-    }
-    engine::Node* cell = engine::Node::Instantiate(*oneField, fieldParent);
-    cell->SetActive(false);
-    cell->SetLocalPosition({leftStartPoint + widthStep * static_cast<float>(i),
-                           bottomStartPoint + heightStep * static_cast<float>(i), kFieldZ});
-    cell->SetLocalScale(engine::Vector3::one());
-    OneField* field = cell->GetComponent<OneField>();
-    if (!field) field = cell->AddComponent<OneField>();
-    field->BindParts();
-    fieldsPool.push_back(field);
-    poolNodes_.push_back(cell);
+void PixelArt::AddFieldToPool(int i) { ReserveCells(static_cast<std::size_t>(std::max(i, 0)) + 1); }
+
+void PixelArt::ReserveCells(std::size_t cells) {
+    // Rounded up to the pool, so adding the pool one cell at a time reserves once.
+    cells = std::max(cells, static_cast<std::size_t>(std::max(numberOfInatantiatedObject, kInitialPoolSize)));
+    if (cells <= cells_.capacity()) return;
+    EnsureGrid();
+    cells_.Reserve(cells);
+    visited_.reserve(cells);
+    queue_.reserve(2 * cells + 1);
+    numberOfInatantiatedObject = static_cast<int>(std::max<std::size_t>(cells, static_cast<std::size_t>(numberOfInatantiatedObject)));
+}
+
+void PixelArt::EnsureGrid() {
+    if (cells_.grid || !fieldParent) return;
+    engine::Node* holder = fieldParent->Find("Cells");
+    if (!holder) holder = engine::Node::Create("Cells", fieldParent);
+    holder->SetLocalPosition({0.0f, 0.0f, kFieldZ});
+    engine::GridRenderer* g = holder->GetComponent<engine::GridRenderer>();
+    if (!g) g = holder->AddComponent<engine::GridRenderer>();
+    g->cellSize = widthStep;
+    cells_.grid = g;
+    ScaleGridThresholds();
+}
+
+void PixelArt::ScaleGridThresholds() {
+    if (!cells_.grid) return;
+    // Reference pixels on the 1920-high canvas, scaled to the screen.
+    const float k = static_cast<float>(std::max(engine::Screen::height, 1)) / 1920.0f;
+    cells_.grid->minLabelPixels = kMinLabelCell * k;
+    cells_.grid->minLinePixels = kMinLineCell * k;
+    cells_.grid->lineWidthPixels = std::max(1.0f, 2.0f * k);
+}
+
+bool PixelArt::CellAtLocal(engine::Vector2 local, int& x, int& y) const {
+    if (!cells_.grid) return false;
+    const engine::Vector3 p{local.x, local.y, 0.0f};
+    const engine::Vector3 inGrid = p - cells_.grid->node()->localPosition;
+    return cells_.grid->TileAt({inGrid.x, inGrid.y}, x, y);
+}
+
+engine::Vector3 PixelArt::WorldPositionOf(int x, int y) const {
+    const engine::Vector3 local = LocalPositionOf(x, y);
+    return fieldParent ? fieldParent->TransformPoint(local) : local;
+}
+
+engine::Vector3 PixelArt::LocalPositionOf(int x, int y) const {
+    return {leftStartPoint + widthStep * static_cast<float>(x), bottomStartPoint + heightStep * static_cast<float>(y), kFieldZ};
 }
 
 PixelArtPhotoHolderMulti* PixelArt::ListOf(int category) const {
@@ -119,12 +158,12 @@ PixelArtPhotoHolderMulti* PixelArt::ListOf(int category) const {
 }
 
 void PixelArt::LoadFromCategory() {
-    // A board that was not left before being built again gives its cells back first.
-    ParkUsedFields();
     ++boardGeneration_;
     numberOfPixelsForColoring = 0;
     startedNoteGiven_ = false;
+    reopenedFinished_ = false;
     if (fieldParent) fieldParent->SetLocalScale(engine::Vector3::one());
+    EnsureGrid();
 
     holder.reset();
     clrs.clear();
@@ -133,15 +172,14 @@ void PixelArt::LoadFromCategory() {
         holder = list->newHolder[static_cast<std::size_t>(currentImage)];
     if (!holder) {
         engine::Log::Warn("no picture at category {} index {}", currentCategory, currentImage);
-        fieldMatrix.Reset(0, 0);
+        cells_.Clear();
         finishedColors.clear();
         restOfColors.clear();
-        remaining_.clear();
         return;
     }
     PixelArtPhotoHolder& record = *holder;
-    const int w = record.width;
-    const int h = record.height;
+    const int w = std::max(record.width, 0);
+    const int h = std::max(record.height, 0);
     clrs = record.colors;
     const int paletteSize = static_cast<int>(clrs.size());
     // A record always has both cell arrays at full size; one that does not is never indexed past its end.
@@ -154,80 +192,71 @@ void PixelArt::LoadFromCategory() {
         grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->SetColor(ShadeOf(clrs[static_cast<std::size_t>(k)]));
     }
 
-    leftStartPoint = -static_cast<float>(w) * 0.025f;
-    bottomStartPoint = -static_cast<float>(h) * 0.025f;
-    fieldMatrix.Reset(w, h);
+    // The grid is centred on the container: cell (0, 0)'s centre sits half a cell in from the
+    // lower-left corner, so no column or row hangs over an edge.
+    leftStartPoint = -static_cast<float>(w) * 0.025f + widthStep * 0.5f;
+    bottomStartPoint = -static_cast<float>(h) * 0.025f + heightStep * 0.5f;
+    ReserveCells(record.CellCount());
+    const std::span<const std::shared_ptr<engine::Material>> full(materialsForFields.data(), static_cast<std::size_t>(paletteSize));
+    const std::span<const std::shared_ptr<engine::Material>> shade(grayscaleMaterialsForFields.data(), static_cast<std::size_t>(paletteSize));
+    cells_.Build(record.fields, record.isColored, w, h, full, shade);
+    ScaleGridThresholds();
+    if (fieldParent) {
+        effectOverlay_ = fieldParent->Find("Effect");
+        mat_ = fieldParent->Find("Mat");
+    }
+    if (engine::GridRenderer* g = cells_.grid) {
+        // Empty cells show the mat, which keeps the grid opaque and cheap to draw.
+        if (auto* mat = mat_ ? mat_->GetComponent<engine::QuadRenderer>() : nullptr) g->emptyColor = mat->drawColor();
+        g->cellSize = widthStep;
+        g->origin = {-static_cast<float>(w) * widthStep * 0.5f, -static_cast<float>(h) * heightStep * 0.5f};
+        g->accentSlot = -1;
+    }
+    const BoardProgress& progress = cells_.progress;
+    numberOfPixelsForColoring = progress.nonEmpty();
     finishedColors.clear();
     restOfColors.clear();
-    remaining_.assign(static_cast<std::size_t>(paletteSize), 0);
-    previewTexture = std::make_shared<engine::Texture2D>(std::max(w, 0), std::max(h, 0));
+
+    // Cells the record says are colored but cannot be drawn are not colored.
+    const std::size_t n = progress.cellCount();
+    for (std::size_t i = 0; i < n; ++i)
+        if (record.isColored[i] && progress.IsEmpty(i)) record.isColored[i] = 0;
+
+    previewTexture = std::make_shared<engine::Texture2D>(w, h);
     previewTexture->name = "preview";
     previewTexture->filterMode = engine::FilterMode::Point;
     previewTexture->wrapMode = engine::WrapMode::Clamp;
     const engine::Color::Bytes emptyPixel = transparentColor.ToBytes();
     fullBytes_.resize(static_cast<std::size_t>(paletteSize));
-    std::vector<engine::Color::Bytes> shadeBytes(static_cast<std::size_t>(paletteSize));
+    shadeBytes_.resize(static_cast<std::size_t>(paletteSize));
     for (int k = 0; k < paletteSize; ++k) {
         fullBytes_[static_cast<std::size_t>(k)] = clrs[static_cast<std::size_t>(k)].ToBytes();
-        shadeBytes[static_cast<std::size_t>(k)] = grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color().ToBytes();
+        shadeBytes_[static_cast<std::size_t>(k)] = grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color().ToBytes();
     }
-
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            const std::size_t cell = PixelArtPhotoHolder::CellIndex(x, y, h);
-            int n = record.fields[cell];
-            if (n < 0 || n >= paletteSize) {
-                // Only -1 is an empty cell; a number outside the palette cannot be drawn either.
-                if (n != -1) engine::Log::Warn("cell ({}, {}) has number {} outside the palette", x, y, n);
-                record.isColored[cell] = 0;
-                previewTexture->SetPixel32(x, y, emptyPixel);
-                continue;
-            }
-            ++numberOfPixelsForColoring;
-            if (numberOfPixelsForColoring >= numberOfInatantiatedObject) {
-                numberOfInatantiatedObject = numberOfPixelsForColoring;
-                AddFieldToPool(static_cast<int>(fieldsPool.size()));
-            }
-            while (fieldsPool.size() < static_cast<std::size_t>(numberOfPixelsForColoring) && oneField)
-                AddFieldToPool(static_cast<int>(fieldsPool.size()));
-            if (fieldsPool.size() < static_cast<std::size_t>(numberOfPixelsForColoring)) {
-                --numberOfPixelsForColoring;
-                continue;
-            }
-            OneField* field = fieldsPool[static_cast<std::size_t>(numberOfPixelsForColoring - 1)];
-            engine::Node* fieldNode = field->node();
-            if (!fieldNode->activeSelf()) fieldNode->SetActive(true);
-            fieldNode->SetLocalPosition({leftStartPoint + widthStep * static_cast<float>(x),
-                                        bottomStartPoint + heightStep * static_cast<float>(y), kFieldZ});
-            fieldNode->SetLocalScale(engine::Vector3::one());
-            field->ResetField();
-            field->ShowEffect(false);
-            const auto& fullSlot = materialsForFields[static_cast<std::size_t>(n)];
-            if (record.isColored[cell]) {
-                previewTexture->SetPixel32(x, y, fullBytes_[static_cast<std::size_t>(n)]);
-                field->SetMeshMaterial(fullSlot);
-                field->SetMeshMaterialBorder(fullSlot);
-                field->FinishTheField();
-                field->numberOfField = n;
-            } else {
-                const auto& shadeSlot = grayscaleMaterialsForFields[static_cast<std::size_t>(n)];
-                previewTexture->SetPixel32(x, y, shadeBytes[static_cast<std::size_t>(n)]);
-                field->SetMeshMaterial(shadeSlot);
-                field->SetMeshMaterialBorder(materialBorder);
-                field->SetText(n);
-                ++remaining_[static_cast<std::size_t>(n)];
-            }
-            field->SetCoordinates(x, y);
-            fieldMatrix(x, y) = field;
+    // Preview rows run bottom to top; cells column by column.
+    auto pixels = previewTexture->GetRawTextureData();
+    auto* out = reinterpret_cast<engine::Color::Bytes*>(pixels.data());
+    std::size_t i = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y, ++i) {
+            const int k = progress.NumberAt(i);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                k < 0 ? emptyPixel : (progress.IsColored(i) ? fullBytes_[static_cast<std::size_t>(k)] : shadeBytes_[static_cast<std::size_t>(k)]);
         }
-    }
-    usedFields_ = numberOfPixelsForColoring;
 
     if (fieldParent && w > 0) {
         float s = 50.0f / static_cast<float>(w);
         fieldParent->SetLocalScale({s, s, 1.0f});
     }
+    // The mat and the overlay cover the picture; the mat a little beyond it.
+    const float boardW = static_cast<float>(w) * widthStep, boardH = static_cast<float>(h) * heightStep;
+    const float pad = boardW * 0.02f;
+    if (mat_) mat_->SetLocalScale({boardW + 2 * pad, boardH + 2 * pad, 1.0f});
+    if (effectOverlay_) effectOverlay_->SetLocalScale({boardW, boardH, 1.0f});
+    ShowEffectOverlay(false);
+    reopenedFinished_ = record.isFinished;
     CheckAllColors();
+    reopenedFinished_ = false;
     CommitPreview();
 }
 
@@ -245,6 +274,7 @@ void PixelArt::EnsureSlots(int paletteSize) {
 }
 
 void PixelArt::CommitPreview() {
+    previewDirty_ = false;
     if (!previewTexture) return;
     previewTexture->Apply();
     PaletteEntry::ShowTexture(previewImage, previewTexture);
@@ -264,7 +294,10 @@ void PixelArt::GenerateColors() {
         PaletteEntry::Setup(*entry, clrs[static_cast<std::size_t>(a)], name,
                             [this, name] { ClickedOnColor(name); });
     }
-    if (!imagesColorsHolder || imagesColorsHolder->childCount() == 0) return;
+    if (!imagesColorsHolder || imagesColorsHolder->childCount() == 0) {
+        RecolorShades(ColoringControll::activeColor);
+        return;
+    }
     engine::Node* first = nullptr;
     for (const auto& child : imagesColorsHolder->children())
         if (!child->isPendingDestroy()) {
@@ -273,17 +306,18 @@ void PixelArt::GenerateColors() {
         }
     if (!first) return;
     PaletteEntry::Select(*first);
-    // The bar opens with its first number chosen; a press must color what the bar shows.
+    // The bar opens with its first number chosen; a press must color what the bar shows, and
+    // the board highlights it from the start.
     int number = 0;
     if (FirstNumberIn(first->name, number)) ColoringControll::activeColor = number;
+    RecolorShades(ColoringControll::activeColor);
 }
 
-void PixelArt::EnableEffects(bool show) {
-    const int w = fieldMatrix.width();
-    const int h = fieldMatrix.height();
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y)
-            if (OneField* f = fieldMatrix(x, y)) f->ShowEffect(show);
+void PixelArt::EnableEffects(bool show) { ShowEffectOverlay(show); }
+
+void PixelArt::ShowEffectOverlay(bool show) {
+    effectsShown_ = show;
+    if (effectOverlay_ && effectOverlay_->activeSelf() != show) effectOverlay_->SetActive(show);
 }
 
 const std::shared_ptr<engine::Material>& PixelArt::ReturnActiveMat(int k) const {
@@ -343,22 +377,13 @@ void PixelArt::OnDisable() {
     if (CustimizeControls::custimizeControls) CustimizeControls::custimizeControls->ClearTexturesUsedForCustimizingPhoto();
 }
 
-void PixelArt::ParkUsedFields() {
-    const std::size_t used = std::min(static_cast<std::size_t>(usedFields_), poolNodes_.size());
-    for (std::size_t i = 0; i < used; ++i) poolNodes_[i]->SetLocalPosition(kParkedPosition);
-    usedFields_ = 0;
-}
-
 void PixelArt::ClearBoard() {
     ++boardGeneration_;
     countDue_ = false;
     getToPosition = false;
     numberOfPixelsForColoring = 0;
-    // Every object of the pool ends far away; those parked before and not used since still are.
-    ParkUsedFields();
-    for (std::size_t i = neverParked_; i < poolNodes_.size(); ++i) poolNodes_[i]->SetLocalPosition(kParkedPosition);
-    neverParked_ = poolNodes_.size();
-    fieldMatrix.Reset(0, 0);
+    // The storage stays reserved for the next picture; only the drawn grid empties.
+    cells_.Clear();
     if (imagesColorsHolder)
         for (const auto& child : imagesColorsHolder->children()) engine::Node::Destroy(child.get());
     for (engine::Node* f : fireworks)
@@ -461,11 +486,14 @@ void PixelArt::RecolorShades(int active) {
             c = zoomedIn ? engine::Color::white() : ShadeOf(clrs[k]);
         if (grayscaleMaterialsForFields[k]) grayscaleMaterialsForFields[k]->SetColor(c);
     }
+    if (cells_.grid) cells_.grid->accentSlot = active >= 0 && active < cells_.paletteSize() ? cells_.ShadeSlot(active) : -1;
 }
 
 void PixelArt::DragStarted() { getToPosition = false; }
 
 void PixelArt::Update() {
+    cells_.Update(engine::Time::time);
+    if (previewDirty_) CommitPreview();
     if (countDue_ && engine::Time::time >= countDueAt_) {
         countDue_ = false;
         CountFinished();
@@ -478,16 +506,23 @@ void PixelArt::Update() {
     }
 }
 
-void PixelArt::MarkColored(std::size_t cell, int number) {
-    auto& colored = holder->isColored[cell];
-    if (colored) return;
-    colored = 1;
-    if (number >= 0 && static_cast<std::size_t>(number) < remaining_.size() && remaining_[static_cast<std::size_t>(number)] > 0)
-        --remaining_[static_cast<std::size_t>(number)];
+bool PixelArt::ColorCell(std::size_t cell) {
+    if (!holder || cell >= cells_.progress.cellCount() || cells_.progress.IsEmpty(cell)) return false;
+    // A handle may have finished the cell already; the record and the preview still follow.
+    const bool fresh = cells_.Finish(cell);
+    if (!fresh && holder->isColored[cell]) return false;
+    holder->isColored[cell] = 1;
+    if (previewTexture) {
+        const BoardProgress& p = cells_.progress;
+        previewTexture->SetPixel32(p.XOf(cell), p.YOf(cell), fullBytes_[static_cast<std::size_t>(p.NumberAt(cell))]);
+        previewDirty_ = true;
+    }
+    return true;
 }
 
-int PixelArt::RemainingOf(int k) const {
-    return k >= 0 && static_cast<std::size_t>(k) < remaining_.size() ? remaining_[static_cast<std::size_t>(k)] : 0;
+bool PixelArt::ColorField(int x, int y) {
+    const BoardProgress& p = cells_.progress;
+    return p.Contains(x, y) && ColorCell(p.Index(x, y));
 }
 
 void PixelArt::DidColorOneField(int number, int x, int y) {
@@ -510,11 +545,7 @@ void PixelArt::DidColorOneField(int number, int x, int y) {
         }
     }
 
-    if (previewTexture) {
-        previewTexture->SetPixel32(x, y, fullBytes_[static_cast<std::size_t>(number)]);
-        previewTexture->Apply();
-    }
-    MarkColored(PixelArtPhotoHolder::CellIndex(x, y, holder->height), number);
+    ColorField(x, y);
     holder->isStarted = true;
 
     if (!Contains(finishedColors, number) && RemainingOf(number) == 0) {
@@ -576,20 +607,9 @@ void PixelArt::ScheduleCount() {
 
 void PixelArt::FinishOneColor(int k) {
     if (!holder || k < 0 || static_cast<std::size_t>(k) >= clrs.size()) return;
-    const int w = holder->width;
-    const int h = holder->height;
-    const auto& slot = materialsForFields[static_cast<std::size_t>(k)];
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y) {
-            std::size_t cell = PixelArtPhotoHolder::CellIndex(x, y, h);
-            if (holder->fields[cell] != k) continue;
-            if (OneField* f = fieldMatrix.At(x, y)) {
-                f->SetMeshMaterial(slot);
-                f->SetMeshMaterialBorder(slot);
-                f->FinishTheField();
-            }
-            MarkColored(cell, k);
-        }
+    const std::size_t n = cells_.progress.cellCount();
+    for (std::size_t i = 0; i < n; ++i)
+        if (cells_.progress.NumberAt(i) == k) ColorCell(i);
     holder->isStarted = true;
     if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishKillTheColor();
     if (!Contains(finishedColors, k)) finishedColors.push_back(k);
@@ -601,18 +621,16 @@ void PixelArt::FinishOneColor(int k) {
 
 void PixelArt::CheckAllColors() {
     if (!holder) return;
-    // Counted afresh: callers such as the tornado color cells without recording them one by one.
-    remaining_.assign(clrs.size(), 0);
-    const std::size_t cells = holder->CellCount();
-    for (std::size_t i = 0; i < cells; ++i) {
-        int n = holder->fields[i];
-        if (n >= 0 && static_cast<std::size_t>(n) < clrs.size() && !holder->isColored[i]) ++remaining_[static_cast<std::size_t>(n)];
-    }
+    // Cells the record says are colored but the board does not yet (colored by someone else
+    // meanwhile) are taken over, so the recount follows the record.
+    const std::size_t cellCount = cells_.progress.cellCount();
+    for (std::size_t i = 0; i < cellCount; ++i)
+        if (holder->isColored[i] && !cells_.progress.IsColored(i)) ColorCell(i);
     finishedColors.clear();
     const int generation = boardGeneration_;
     for (int k = 0; k < static_cast<int>(clrs.size()); ++k) {
         engine::Node* entry = FindColorEntry(k);
-        if (remaining_[static_cast<std::size_t>(k)] == 0) {
+        if (RemainingOf(k) == 0) {
             finishedColors.push_back(k);
             Remove(restOfColors, k);
             if (entry) entry->SetActive(false);
@@ -627,6 +645,8 @@ void PixelArt::CheckAllColors() {
 void PixelArt::CheckFinishedPhoto() {
     if (!holder || finishedColors.size() != clrs.size()) return;
     holder->isFinished = true;
+    // Whatever finished it, the line beside the fireworks reads 100 %.
+    CountFinished();
     if (MyWorksChooseActionDialog::shareClickedFromMyWorks) {
         MyWorksChooseActionDialog::shareClickedFromMyWorks = false;
         StartShare();
@@ -635,30 +655,12 @@ void PixelArt::CheckFinishedPhoto() {
     }
 }
 
-int PixelArt::ProgressPercentage(int done, int left, bool finished) {
-    if (finished) return 100;
-    const long long total = static_cast<long long>(done) + left;
-    if (total <= 0) return 0;
-    // Exact: a float quotient can land a hair off a true half.
-    const long long scaled = 100LL * done;
-    long long p = scaled / total;
-    const long long twiceRest = 2 * (scaled % total);
-    if (twiceRest > total || (twiceRest == total && (p % 2) != 0)) ++p;
-    return p >= 100 ? 99 : static_cast<int>(p);
-}
+int PixelArt::ProgressPercentage(int done, int left, bool finished) { return BoardProgress::Percentage(done, left, finished); }
 
 void PixelArt::CountFinished() {
     if (!holder) return;
-    int done = 0;
-    int left = 0;
-    const std::size_t cells = holder->CellCount();
-    for (std::size_t i = 0; i < cells; ++i) {
-        if (holder->fields[i] == -1) continue;
-        if (holder->isColored[i])
-            ++done;
-        else
-            ++left;
-    }
+    const int done = cells_.progress.done();
+    const int left = cells_.progress.left();
     countOfFinishedFields = done;
     countOfNotFinishedFields = left;
     finishPercentage = ProgressPercentage(done, left, holder->isFinished);
@@ -668,12 +670,16 @@ void PixelArt::CountFinished() {
 
 void PixelArt::FinishPhoto() {
     blockPanAndZoom = true;
-    numberOfFinishedPhotos = engine::SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 0) + 1;
-    engine::SettingsStore::SetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, numberOfFinishedPhotos);
-    try {
-        engine::SettingsStore::Save();
-    } catch (const engine::StorageError& e) {
-        engine::Log::Error("saving the finished-pictures count failed: {}", e.what());
+    // A picture finished before it was opened is shown finished, not counted again.
+    const bool newFinish = !reopenedFinished_;
+    numberOfFinishedPhotos = engine::SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 0) + (newFinish ? 1 : 0);
+    if (newFinish) {
+        engine::SettingsStore::SetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, numberOfFinishedPhotos);
+        try {
+            engine::SettingsStore::Save();
+        } catch (const engine::StorageError& e) {
+            engine::Log::Error("saving the finished-pictures count failed: {}", e.what());
+        }
     }
     if (ColoringControll* camera = ColoringControll::coloringControll) {
         camera->FadeZoomAndPanWhenFinished();
@@ -682,7 +688,7 @@ void PixelArt::FinishPhoto() {
     if (MyWorksChooseActionDialog::addTextureFromMyWorksClicked) {
         if (HeaderController::headerController) HeaderController::headerController->ActivateHeader(true);
     } else {
-        if (CommunicationController* bridge = CommunicationController::communicationController) {
+        if (CommunicationController* bridge = newFinish ? CommunicationController::communicationController.get() : nullptr) {
             for (std::size_t i = 0; i < numberOfPhotosForLog.size(); ++i)
                 if (numberOfPhotosForLog[i] == numberOfFinishedPhotos)
                     bridge->LogEventToAnalytics(std::string(numberOfPhotosForLogToString[i]) + "_coloring_pages_complited");
@@ -727,7 +733,7 @@ engine::Routine PixelArt::WaveOverColumns() {
     for (int x = 0; x < w; ++x) {
         if (generation != boardGeneration_) co_return;
         for (int y = 0; y < h; ++y)
-            if (OneField* f = fieldMatrix(x, y)) f->Animate();
+            if (OneField f = fieldMatrix(x, y)) f.Animate();
         co_await engine::NextFrame();
     }
 }
@@ -749,25 +755,12 @@ void PixelArt::ContinueButtonOnFinieshedColoringClicked() {
 
 void PixelArt::ColorAllFields() {
     if (!holder) return;
-    const int h = holder->height;
-    for (int x = 0; x < holder->width; ++x)
-        for (int y = 0; y < h; ++y) {
-            const std::size_t cell = PixelArtPhotoHolder::CellIndex(x, y, h);
-            const int n = holder->fields[cell];
-            if (n < 0 || static_cast<std::size_t>(n) >= clrs.size()) continue;
-            if (OneField* f = fieldMatrix.At(x, y)) ColorFieldWith(*f, n);
-            MarkColored(cell, n);
-        }
+    const std::size_t n = cells_.progress.cellCount();
+    for (std::size_t i = 0; i < n; ++i) ColorCell(i);
     holder->isStarted = true;
     holder->isFinished = true;
+    CountFinished();
     FinishPhoto();
-}
-
-void PixelArt::ColorFieldWith(OneField& field, int number) {
-    const auto& slot = materialsForFields[static_cast<std::size_t>(number)];
-    field.SetMeshMaterial(slot);
-    field.SetMeshMaterialBorder(slot);
-    field.FinishTheField();
 }
 
 void PixelArt::StartShare() {
@@ -781,9 +774,9 @@ void PixelArt::StartShare() {
 // Flood fill
 
 void PixelArt::ApplyMagicWand(int startX, int startY) {
-    OneField* start = fieldMatrix.At(startX, startY);
+    OneField start = fieldMatrix.At(startX, startY);
     if (!start) return;
-    colorOfFirstField = start->numberOfField;
+    colorOfFirstField = start.ReturnColorOfPixel();
     FloodFillVarnek(startX, startY, colorOfFirstField);
 }
 
@@ -791,10 +784,8 @@ void PixelArt::FloodFillVarnek(int aX, int aY, int aFillColor) {
     const int generation = boardGeneration_;
     ScanlineFill(
         fieldMatrix.width(), fieldMatrix.height(), aX, aY, visited_, queue_,
-        // A cell has an object exactly when the record gives it a number, and the object carries
-        // that number, so the record's contiguous array answers without visiting the objects.
-        [numbers = holder ? holder->fields.data() : nullptr, h = fieldMatrix.height(), aFillColor](int x, int y) {
-            return numbers && aFillColor >= 0 && numbers[PixelArtPhotoHolder::CellIndex(x, y, h)] == aFillColor;
+        [numbers = cells_.progress.numbers().data(), h = fieldMatrix.height(), aFillColor](int x, int y) {
+            return aFillColor >= 0 && numbers[PixelArtPhotoHolder::CellIndex(x, y, h)] == aFillColor;
         },
         [this, generation](int x, int y) {
             // Coloring may finish the picture and the board may be left mid-fill.
@@ -805,9 +796,9 @@ void PixelArt::FloodFillVarnek(int aX, int aY, int aFillColor) {
 }
 
 void PixelArt::ColorOneField(int x, int y) {
-    OneField* f = fieldMatrix.At(x, y);
-    if (!f || colorOfFirstField < 0 || static_cast<std::size_t>(colorOfFirstField) >= materialsForFields.size()) return;
-    ColorFieldWith(*f, colorOfFirstField);
+    OneField f = fieldMatrix.At(x, y);
+    if (!f || colorOfFirstField < 0 || f.ReturnColorOfPixel() != colorOfFirstField) return;
+    ColorField(x, y);
     DidColorOneField(colorOfFirstField, x, y);
 }
 
@@ -832,12 +823,10 @@ void PixelArt::ApplyBomb(int x, int y) {
 }
 
 void PixelArt::ExplodeTheField(int x, int y) {
-    OneField* f = fieldMatrix.At(x, y);
+    OneField f = fieldMatrix.At(x, y);
     if (!f) return;
-    int n = f->numberOfField;
-    if (n < 0 || static_cast<std::size_t>(n) >= materialsForFields.size()) return;
-    ColorFieldWith(*f, n);
-    DidColorOneField(n, x, y);
+    ColorField(x, y);
+    DidColorOneField(f.ReturnColorOfPixel(), x, y);
 }
 
 void PixelArt::ColorHalfOfUncoloredPixels() {
@@ -848,21 +837,11 @@ void PixelArt::ColorHalfOfUncoloredPixels() {
         return;
     }
     const int target = numberOfPixelsForColoring / 2;
-    const int w = fieldMatrix.width();
-    const int h = fieldMatrix.height();
+    const std::size_t n = cells_.progress.cellCount();
     int c = 0;
-    bool done = false;
-    for (int x = 0; x < w && !done; ++x)
-        for (int y = 0; y < h && !done; ++y) {
-            std::size_t cell = PixelArtPhotoHolder::CellIndex(x, y, h);
-            int n = holder->fields[cell];
-            if (n >= 0 && static_cast<std::size_t>(n) < clrs.size() && !holder->isColored[cell]) {
-                if (OneField* f = fieldMatrix(x, y)) ColorFieldWith(*f, n);
-                MarkColored(cell, n);
-                ++c;
-            }
-            done = c == target;
-        }
+    // Cell order is column by column, bottom to top: the leftmost uncolored cells go first.
+    for (std::size_t i = 0; i < n && c != target; ++i)
+        if (!cells_.progress.IsEmpty(i) && !cells_.progress.IsColored(i) && ColorCell(i)) ++c;
     // Also reached when fewer cells were left than the count said: the bar and text still follow.
     if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishColoringhalfofPixels();
     CountFinished();

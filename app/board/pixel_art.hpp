@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "app/data/pixel_art_photo_holder.hpp"
+#include "app/board/board_cells.hpp"
+#include "app/board/one_field.hpp"
 #include "app/data/point.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
 #include "engine/render/color.hpp"
 
 namespace engine {
+class GridRenderer;
 class Material;
 class ScrollRect;
 class Text;
@@ -22,29 +25,22 @@ class Texture2D;
 
 namespace app {
 
-class OneField;
 struct PixelArtPhotoHolderMulti;
+class PixelArt;
 
-// The cells of the board in a width x height grid, addressed (x, y); empty cells hold null.
-// Storage is kept between pictures so a new board reuses it.
+// The cells of the board in a width x height grid, addressed (x, y): a view onto the board's
+// cell storage handing out `OneField` handles; empty cells and places outside give a false one.
 class FieldMatrix {
 public:
-    void Reset(int width, int height);
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    OneField* operator()(int x, int y) const { return cells_[Index(x, y)]; }
-    OneField*& operator()(int x, int y) { return cells_[Index(x, y)]; }
-    // Null outside the grid.
-    OneField* At(int x, int y) const { return Contains(x, y) ? cells_[Index(x, y)] : nullptr; }
+    explicit FieldMatrix(const PixelArt* board) : board_(board) {}
+    int width() const;
+    int height() const;
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
+    OneField At(int x, int y) const;
+    OneField operator()(int x, int y) const { return At(x, y); }
 
 private:
-    std::size_t Index(int x, int y) const {
-        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
-    }
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<OneField*> cells_;
+    const PixelArt* board_;
 };
 
 // The coloring board: builds the cells, color slots, preview and palette bar of the picture
@@ -66,6 +62,9 @@ public:
     static inline bool blockPanAndZoom = false;
 
     static constexpr int kInitialPoolSize = 2000;
+    // Cells this many reference pixels wide show their numbers, and from kMinLineCell their lines.
+    static constexpr float kMinLabelCell = 16.0f;
+    static constexpr float kMinLineCell = 12.0f;
     static constexpr float kFieldZ = -2.0f;
     static inline const engine::Color kLightGray{0.88f, 0.88f, 0.88f, 1.0f};
     static inline const engine::Color kActiveSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
@@ -91,7 +90,7 @@ public:
     // The board.
     std::shared_ptr<PixelArtPhotoHolder> holder;
     std::vector<engine::Color> clrs;
-    FieldMatrix fieldMatrix;
+    FieldMatrix fieldMatrix{this};
     std::vector<int> finishedColors;
     std::vector<int> restOfColors;
     std::shared_ptr<engine::Texture2D> previewTexture;
@@ -99,9 +98,8 @@ public:
     float bottomStartPoint = 0.0f;
     float widthStep = 0.05f;
     float heightStep = 0.05f;
+    // Cells the board keeps room for; grows with the largest picture shown and never shrinks.
     int numberOfInatantiatedObject = kInitialPoolSize;
-    // Every cell object ever made, in the order they are handed out.
-    std::vector<OneField*> fieldsPool;
 
     // Coloring and completion.
     bool colorFinished = false;
@@ -123,8 +121,11 @@ public:
     // A copy starts with an empty board of its own.
     PixelArt(const PixelArt& other) : engine::BehaviourT<PixelArt>(other), engine::InstanceSlot<PixelArt>(other) {}
 
-    // Construction.
+    // Construction. The pool of cells is reserved room in the board's arrays: adding cell i
+    // keeps room for at least i + 1 cells (and never less than the initial pool), so calling it
+    // again is cheap and making the pool twice costs nothing more.
     void AddFieldToPool(int i);
+    void ReserveCells(std::size_t cells);
     void LoadFromCategory();
     void GenerateColors();
     void EnableEffects(bool show);
@@ -158,6 +159,22 @@ public:
     void ExplodeTheField(int x, int y);
     void ColorHalfOfUncoloredPixels();
 
+    // The one place a cell is colored: with its own number, in the board's storage, the drawn
+    // grid, the record and the preview. False for empty cells, places outside the grid and cells
+    // colored already.
+    bool ColorField(int x, int y);
+    // The cell storage and the drawn grid, for the handles and the touch handling.
+    BoardCells& cells() { return cells_; }
+    const BoardCells& cells() const { return cells_; }
+    engine::GridRenderer* grid() const { return cells_.grid; }
+    // The board's local space (the container's) to grid place; false between or outside cells.
+    bool CellAtLocal(engine::Vector2 local, int& x, int& y) const;
+    // Local centre of a cell, and the same in the world.
+    engine::Vector3 LocalPositionOf(int x, int y) const;
+    engine::Vector3 WorldPositionOf(int x, int y) const;
+    // Whether the customization overlay is shown over the cells.
+    bool EffectsShown() const { return effectsShown_; }
+
     // The palette entry named by the number, or null.
     engine::Node* FindColorEntry(int number) const;
     // The gray an uncolored cell of palette color c shows in the zoomed-out mode.
@@ -167,7 +184,7 @@ public:
     // The shown percentage: done / (done + left), halves to even, 100 shown as 99 until finished.
     static int ProgressPercentage(int done, int left, bool finished);
     // Uncolored cells of number k on the board.
-    int RemainingOf(int k) const;
+    int RemainingOf(int k) const { return cells_.progress.Remaining(k); }
 
 protected:
     void Awake() override;
@@ -179,15 +196,16 @@ protected:
 private:
     PixelArtPhotoHolderMulti* ListOf(int category) const;
     void EnsureSlots(int paletteSize);
-    void ParkUsedFields();
-    void MarkColored(std::size_t cell, int number);
+    void EnsureGrid();
+    void ShowEffectOverlay(bool show);
+    void ScaleGridThresholds();
+    bool ColorCell(std::size_t cell);
     void CompleteNumber(int number);
     void ChooseNextNumber(int finished);
     void CheckFinishedPhoto();
     void ScheduleCount();
     void RecolorShades(int active);
     void CommitPreview();
-    void ColorFieldWith(OneField& field, int number);
     engine::Routine LeavingAnimation(engine::Node* entry);
     engine::Routine FireworksRoutine();
     engine::Routine ShowContinueLater();
@@ -198,11 +216,15 @@ private:
     bool startedNoteGiven_ = false;
     // Moves whenever a board is built or left, so long loops notice they lost their board.
     int boardGeneration_ = 0;
-    int usedFields_ = 0;                  // pool objects the board placed, from the first
-    std::size_t neverParked_ = 0;         // pool objects from here on were never parked
-    std::vector<engine::Node*> poolNodes_;  // the pool's nodes, so parking reads no cell objects
+    BoardCells cells_;
+    engine::Node* effectOverlay_ = nullptr;
+    engine::Node* mat_ = nullptr;
+    bool effectsShown_ = false;
+    bool previewDirty_ = false;
+    // The picture on the board was finished before it was opened.
+    bool reopenedFinished_ = false;
+    std::vector<engine::Color::Bytes> shadeBytes_;
     std::vector<engine::Color::Bytes> fullBytes_;  // palette as preview pixels
-    std::vector<int> remaining_;         // uncolored cells per palette number
     std::vector<std::uint8_t> visited_;  // flood fill marks, storage kept for the next fill
     std::vector<Point> queue_;           // flood fill queue, storage kept likewise
     // The debounced recount: no routine per colored cell, just a deadline Update watches.

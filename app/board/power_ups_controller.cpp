@@ -34,10 +34,10 @@ void SetCount(engine::Text* text) {
 
 ColoringControll* Touch() { return ColoringControll::coloringControll; }
 
-// The cell under the finger that leads the touch, or null.
-OneField* CellUnderFinger() {
+// The cell under the finger that leads the touch, or a false handle.
+OneField CellUnderFinger() {
     ColoringControll* c = Touch();
-    return c ? c->RaycastFunct2DPanCamera(c->PrimaryTouchPosition()) : nullptr;
+    return c ? c->RaycastFunct2DPanCamera(c->PrimaryTouchPosition()) : OneField{};
 }
 
 }  // namespace
@@ -173,30 +173,30 @@ void PowerUpsController::FinishColoringhalfofPixels() { SetColorHalfState(); }
 
 void PowerUpsController::CheckMagicWandAction() {
     magicWandUsed = true;
-    OneField* cell = CellUnderFinger();
+    OneField cell = CellUnderFinger();
     if (!cell) return;
     Play(SoundController::SOUND_IDS::POWER_UP_MAGIC_WAND);
     PlaceEffect(magicDustEffect);
-    FinishMagicWand(cell->GetCoordinateX(), cell->GetCoordinateY());
+    FinishMagicWand(cell.GetCoordinateX(), cell.GetCoordinateY());
 }
 
 void PowerUpsController::CheckBombWandAction() {
     bombUsed = true;
-    OneField* cell = CellUnderFinger();
+    OneField cell = CellUnderFinger();
     if (!cell) return;
     Play(SoundController::SOUND_IDS::POWER_UP_BOMB);
     PlaceEffect(bombEffect);
-    FinishBomb(cell->GetCoordinateX(), cell->GetCoordinateY());
+    FinishBomb(cell.GetCoordinateX(), cell.GetCoordinateY());
 }
 
 void PowerUpsController::CheckKillTheColorAction() {
     killTheColorUsed = true;
-    OneField* cell = CellUnderFinger();
+    OneField cell = CellUnderFinger();
     if (!cell) return;
     Play(SoundController::SOUND_IDS::POWER_UP_COLOR_SPLASH);
     PlaceEffect(SplashParticle);
     // FinishOneColor reports back through FinishKillTheColor, which plays the splash.
-    if (pixelControll) pixelControll->FinishOneColor(cell->ReturnColorOfPixel());
+    if (pixelControll) pixelControll->FinishOneColor(cell.ReturnColorOfPixel());
 }
 
 void PowerUpsController::FinishMagicWand(int x, int y) {
@@ -219,10 +219,11 @@ void PowerUpsController::FinishKillTheColor() {
 // ---- effects ----------------------------------------------------------------------------------
 
 Vector3 PowerUpsController::ReturnPostionForEffect() const {
-    OneField* cell = CellUnderFinger();
+    OneField cell = CellUnderFinger();
     engine::Camera* board = panCamera ? panCamera : (Touch() ? Touch()->panCamera : nullptr);
     if (!cell || !board || !overlayCamera) return {};
-    const Vector3 screen = board->WorldToScreenPoint(cell->node()->position());
+    if (!pixelControll) return {};
+    const Vector3 screen = board->WorldToScreenPoint(pixelControll->WorldPositionOf(cell.GetCoordinateX(), cell.GetCoordinateY()));
     return overlayCamera->ScreenToWorldPoint(screen);
 }
 

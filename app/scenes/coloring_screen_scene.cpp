@@ -5,7 +5,6 @@
 #include "app/board/box_colider_size_fitter.hpp"
 #include "app/board/choosing_coloring_view.hpp"
 #include "app/board/coloring_controll.hpp"
-#include "app/board/one_field.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/board/pixel_coloring_screen_controller.hpp"
 #include "app/board/power_ups_controller.hpp"
@@ -59,7 +58,6 @@ void RegisterBoardBehaviours() {
         engine::RegisterRenderLayout();
         engine::RegisterUiLayoutElements();
         engine::LayoutRegistry::RegisterBehaviour<PixelArt>("PixelArt");
-        engine::LayoutRegistry::RegisterBehaviour<OneField>("OneField");
         engine::LayoutRegistry::RegisterBehaviour<ColoringControll>("ColoringControll");
         engine::LayoutRegistry::RegisterBehaviour<PowerUpsController>("PowerUpsController");
         engine::LayoutRegistry::RegisterBehaviour<PixelColoringScreenController>("PixelColoringScreenController");
@@ -88,9 +86,8 @@ ColoringScreenParts LoadColoringScreen(engine::Node* parent) {
 
     PixelArt& board = *parts.board;
     board.fieldParent = Require(screen, "Board");
-    board.oneField = layout.Template("Cell");
     board.colorEntryTemplate = layout.Template("ColorEntry");
-    if (!board.oneField || !board.colorEntryTemplate) throw engine::LayoutError("coloring screen: a template is missing");
+    if (!board.colorEntryTemplate) throw engine::LayoutError("coloring screen: a template is missing");
     engine::Node* scroll = Require(screen, "Canvas/Colors/ColorsScroll");
     board.colorsScrollView = scroll->GetComponent<engine::ScrollRect>();
     board.imagesColorsHolder = Require(scroll, "Viewport/Content");
@@ -111,7 +108,8 @@ ColoringScreenParts LoadColoringScreen(engine::Node* parent) {
         board.grayscaleMaterialsForFields.push_back(engine::MaterialLibrary::Get("board/shade" + std::to_string(k)));
     }
     board.materialBorder = engine::MaterialLibrary::Get("board/border");
-    board.materialBorder->SetColor({0.78f, 0.78f, 0.82f, 1.0f});
+    board.materialBorder->SetColor({0.84f, 0.82f, 0.88f, 1.0f});
+    engine::MaterialLibrary::Get("board/mat")->SetColor(engine::Color::white());
 
     parts.control->pixelControll = &board;
     parts.control->powerUpsControll = parts.powerUps;

@@ -9,6 +9,12 @@ Rect GridRenderer::localBounds() const {
     return {origin.x, origin.y, cellSize * static_cast<float>(columns_), cellSize * static_cast<float>(rows_)};
 }
 
+void GridRenderer::Reserve(std::size_t tiles) {
+    slot_.reserve(tiles);
+    flags_.reserve(tiles);
+    label_.reserve(tiles);
+}
+
 void GridRenderer::Resize(int columns, int rows) {
     columns_ = std::max(columns, 0);
     rows_ = std::max(rows, 0);

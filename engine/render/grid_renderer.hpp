@@ -42,6 +42,8 @@ public:
     DrawKind kind() const override { return DrawKind::Grid; }
     Rect localBounds() const override;
 
+    // Keeps room for `tiles` tiles so later sizes up to that allocate nothing.
+    void Reserve(std::size_t tiles);
     // Sets the size; every tile starts without slot, flags and label. Storage is kept.
     void Resize(int columns, int rows);
     int columns() const { return columns_; }

@@ -4,6 +4,7 @@
 
 #include "app/board/box_colider_size_fitter.hpp"
 #include "app/data/utils.hpp"
+#include "engine/render/box_collider.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/core/application.hpp"
 #include "tests/board/board_fixture.hpp"
@@ -19,38 +20,42 @@ TEST_F(BoardTest, BuildPlacesOneCellPerNonEmptyCellWithItsSlotsAndPreview) {
     Open(record);
 
     EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 5);
-    EXPECT_EQ(Cell(0, 1), nullptr);
-    EXPECT_FLOAT_EQ(board->leftStartPoint, -3 * 0.025f);
-    EXPECT_FLOAT_EQ(board->bottomStartPoint, -2 * 0.025f);
+    EXPECT_FALSE(Cell(0, 1));
+    EXPECT_FALSE(Cell(3, 0)) << "outside the grid";
+    // Centres of cell (0, 0): the grid is centred on the container, no half-cell shift.
+    EXPECT_FLOAT_EQ(board->leftStartPoint, -3 * 0.025f + 0.025f);
+    EXPECT_FLOAT_EQ(board->bottomStartPoint, -2 * 0.025f + 0.025f);
+    EXPECT_NEAR(board->LocalPositionOf(2, 1).x, 0.05f, 1e-6f);
+    EXPECT_NEAR(board->LocalPositionOf(2, 1).y, 0.025f, 1e-6f);
     EXPECT_EQ(board->fieldParent->localScale, (engine::Vector3{50.0f / 3, 50.0f / 3, 1}));
+    const engine::Rect area = board->grid()->localBounds();
+    EXPECT_FLOAT_EQ(area.xMin() + area.xMax(), 0.0f);
+    EXPECT_FLOAT_EQ(area.yMin() + area.yMax(), 0.0f);
 
-    // Cells are handed out in pool order, one per non-empty cell in cell order.
-    EXPECT_EQ(Cell(0, 0), board->fieldsPool[0]);
-    EXPECT_EQ(Cell(1, 0), board->fieldsPool[1]);
-    EXPECT_EQ(Cell(2, 1), board->fieldsPool[4]);
-    EXPECT_EQ(Cell(2, 1)->node()->localPosition, (engine::Vector3{-0.075f + 0.1f, -0.05f + 0.05f, -2}));
+    // The chosen number (0, the bar's first) is highlighted from the start; the others show their gray.
+    ASSERT_EQ(ColoringControll::activeColor, 0);
+    EXPECT_EQ(board->ReturnActiveGrayscaleMat(0)->color(), PixelArt::kActiveSelectedColor);
+    EXPECT_EQ(board->ReturnActiveGrayscaleMat(1)->color(), PixelArt::ShadeOf(record->colors[1]));
+    EXPECT_EQ(board->grid()->accentSlot, board->cells().ShadeSlot(0));
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(board->ReturnActiveMat(k)->color(), record->colors[static_cast<std::size_t>(k)]);
 
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(board->ReturnActiveMat(k)->color(), record->colors[static_cast<std::size_t>(k)]);
-        EXPECT_EQ(board->ReturnActiveGrayscaleMat(k)->color(), PixelArt::ShadeOf(record->colors[static_cast<std::size_t>(k)]));
-    }
+    OneField colored = Cell(1, 0);
+    EXPECT_TRUE(colored.IsFieldFinished());
+    EXPECT_FALSE(colored.IsTouchable());
+    EXPECT_FALSE(colored.IsNumberShown());
+    EXPECT_EQ(colored.ReturnColorOfPixel(), 1) << "a cell colored earlier still knows its number";
+    EXPECT_EQ(colored.InsideMaterial(), board->ReturnActiveMat(1));
+    EXPECT_EQ(colored.BorderMaterial(), board->ReturnActiveMat(1));
 
-    OneField* colored = Cell(1, 0);
-    EXPECT_TRUE(colored->IsFieldFinished());
-    EXPECT_FALSE(colored->IsTouchable());
-    EXPECT_FALSE(colored->IsNumberShown());
-    EXPECT_EQ(colored->ReturnColorOfPixel(), 1) << "a cell colored earlier still knows its number";
-    EXPECT_EQ(colored->meseRenderInside->sharedMaterial, board->ReturnActiveMat(1));
-    EXPECT_EQ(colored->meshRendBorder->sharedMaterial, board->ReturnActiveMat(1));
-
-    OneField* open = Cell(0, 0);
-    EXPECT_FALSE(open->IsFieldFinished());
-    EXPECT_TRUE(open->IsTouchable());
-    EXPECT_EQ(open->numberOfColorText->text, "0");
-    EXPECT_EQ(open->meseRenderInside->sharedMaterial, board->ReturnActiveGrayscaleMat(0));
-    EXPECT_EQ(open->meshRendBorder->sharedMaterial, board->materialBorder);
-    EXPECT_EQ(open->GetCoordinateX(), 0);
-    EXPECT_EQ(open->GetCoordinateY(), 0);
+    OneField open = Cell(0, 0);
+    EXPECT_FALSE(open.IsFieldFinished());
+    EXPECT_TRUE(open.IsTouchable());
+    EXPECT_TRUE(open.IsNumberShown());
+    EXPECT_EQ(board->grid()->label(open.cell()), 0);
+    EXPECT_EQ(open.InsideMaterial(), board->ReturnActiveGrayscaleMat(0));
+    EXPECT_EQ(open.BorderMaterial(), board->materialBorder);
+    EXPECT_EQ(open.GetCoordinateX(), 0);
+    EXPECT_EQ(open.GetCoordinateY(), 0);
 
     const auto& preview = *board->previewTexture;
     EXPECT_EQ(preview.width(), 3);
@@ -119,27 +124,26 @@ TEST_F(BoardTest, TheBarsFirstNumberIsTheActiveOneWhenZeroIsAlreadyDone) {
     EXPECT_EQ(ColoringControll::activeColor, 1);
 }
 
-TEST_F(BoardTest, PoolGrowsPastTwoThousandAndIsReusedForASmallerPicture) {
-    board->numberOfInatantiatedObject = PixelArt::kInitialPoolSize;
-    for (int i = kPool; i < PixelArt::kInitialPoolSize; ++i) board->AddFieldToPool(i);
-    ASSERT_EQ(board->fieldsPool.size(), 2000u);
+TEST_F(BoardTest, ThePoolIsReservedRoomThatGrowsWithTheLargestPictureAndIsReusedAfter) {
+    for (int i = 0; i < PixelArt::kInitialPoolSize; ++i) board->AddFieldToPool(i);
+    EXPECT_EQ(board->numberOfInatantiatedObject, PixelArt::kInitialPoolSize);
+    EXPECT_GE(board->cells().capacity(), 2000u);
 
     Open(Plain(52, 50));
     EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 2600);
-    EXPECT_GT(board->fieldsPool.size(), 2600u);
     EXPECT_EQ(board->numberOfInatantiatedObject, 2600);
+    const auto* storage = board->cells().progress.numbers().data();
     Close();
-    const std::size_t grown = board->fieldsPool.size();
 
+    // A smaller picture reuses the same arrays; nothing of the large one is left on the board.
     Open(Plain(3, 2), 1);
-    EXPECT_EQ(board->fieldsPool.size(), grown);
-    EXPECT_EQ(Cell(0, 0), board->fieldsPool[0]);
-    EXPECT_EQ(Cell(2, 1), board->fieldsPool[5]);
-    for (std::size_t i = 6; i < grown; ++i)
-        ASSERT_EQ(board->fieldsPool[i]->node()->localPosition, (engine::Vector3{1000, 1000, 0})) << i;
+    EXPECT_EQ(board->numberOfInatantiatedObject, 2600);
+    EXPECT_EQ(board->cells().progress.numbers().data(), storage);
+    EXPECT_EQ(board->grid()->columns(), 3);
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 6);
 }
 
-TEST_F(BoardTest, LeavingSavesOnceParksThePoolAndDropsTheBar) {
+TEST_F(BoardTest, LeavingSavesOnceEmptiesTheBoardAndDropsTheBar) {
     auto record = Picture({"001"});
     Open(record);
     Press(0, 0);
@@ -152,7 +156,8 @@ TEST_F(BoardTest, LeavingSavesOnceParksThePoolAndDropsTheBar) {
     EXPECT_FALSE(PixelArt::blockPanAndZoom);
     EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 0);
     EXPECT_EQ(board->imagesColorsHolder->childCount(), 0);
-    for (OneField* f : board->fieldsPool) ASSERT_EQ(f->node()->localPosition, (engine::Vector3{1000, 1000, 0}));
+    EXPECT_EQ(board->grid()->columns(), 0);
+    EXPECT_FALSE(Cell(0, 0));
     ASSERT_TRUE(std::filesystem::exists(saved));
     Utils utils;
     auto back = utils.GetDataFromSavedBYTES("Animals");
@@ -202,44 +207,52 @@ TEST_F(BoardTest, AMissingPictureShowsAnEmptyBoardInsteadOfFailing) {
     Close();
 }
 
-TEST_F(BoardTest, EffectOverlaysFollowEnableEffects) {
+TEST_F(BoardTest, TheEffectOverlayFollowsEnableEffectsAndIsHiddenOnOpen) {
+    engine::Node* overlay = engine::Node::Create("Effect", board->fieldParent);
     Open(Picture({"01"}));
-    EXPECT_FALSE(Cell(0, 0)->effectObject->activeSelf());
+    EXPECT_FALSE(overlay->activeSelf());
     board->EnableEffects(true);
-    EXPECT_TRUE(Cell(0, 0)->effectObject->activeSelf());
-    EXPECT_TRUE(Cell(1, 0)->effectObject->activeSelf());
-    board->EnableEffects(false);
-    EXPECT_FALSE(Cell(1, 0)->effectObject->activeSelf());
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(board->EffectsShown());
+    Close();
+    Open(Picture({"01"}));
+    EXPECT_FALSE(overlay->activeSelf());
 }
 
 TEST(OneFieldTest, DoublePressNeedsTwoPressesWithinAThirdOfASecondAndNeverChainsThree) {
-    OneField f;
+    float last = -1000.0f;
     struct Step {
         float t;
         bool doublePress;
     } steps[] = {{10.0f, false}, {10.25f, true}, {10.4f, false}, {10.65f, true}, {11.5f, false}, {11.8f, false}};
-    for (const auto& s : steps) EXPECT_EQ(f.CheckDoubleTap(s.t), s.doublePress) << s.t;
+    for (const auto& s : steps) EXPECT_EQ(OneField::CheckDoubleTap(last, s.t), s.doublePress) << s.t;
+}
+
+TEST_F(BoardTest, EachCellKeepsItsOwnPressTime) {
+    Open(Picture({"00"}));
+    EXPECT_FALSE(Cell(0, 0).CheckDoubleTap(5.0f));
+    EXPECT_FALSE(Cell(1, 0).CheckDoubleTap(5.1f)) << "a press on another cell is no second press";
+    EXPECT_TRUE(Cell(0, 0).CheckDoubleTap(5.2f));
 }
 
 TEST_F(BoardTest, TheNumberShowsUntilTheCellIsFinished) {
-    OneField* f = board->fieldsPool[0];
-    engine::TextMesh* text = f->numberOfColorText;
-    engine::BoxCollider* box = f->boxCollider;
-    ASSERT_TRUE(text && box);
-    f->SetText(-1);
-    EXPECT_FALSE(text->enabled);
-    EXPECT_FALSE(box->enabled);
-    f->SetText(17);
-    EXPECT_EQ(text->text, "17");
-    EXPECT_TRUE(box->enabled);
-    f->FinishTheField();
-    EXPECT_FALSE(text->enabled);
-    EXPECT_FALSE(box->enabled);
-    EXPECT_TRUE(f->IsFieldFinished());
-    f->ResetField();
-    EXPECT_TRUE(text->enabled);
-    EXPECT_TRUE(box->enabled);
-    EXPECT_FALSE(f->IsFieldFinished());
+    Open(Picture({"01"}));
+    OneField f = Cell(0, 0);
+    f.SetText(-1);
+    EXPECT_FALSE(f.IsNumberShown());
+    EXPECT_FALSE(f.IsTouchable());
+    f.SetText(17);
+    EXPECT_EQ(board->grid()->label(f.cell()), 17);
+    EXPECT_TRUE(f.IsTouchable());
+    f.FinishTheField();
+    EXPECT_FALSE(f.IsNumberShown());
+    EXPECT_FALSE(f.IsTouchable());
+    EXPECT_TRUE(f.IsFieldFinished());
+    EXPECT_EQ(f.InsideMaterial(), board->ReturnActiveMat(0));
+    f.SetMeshMaterial(board->ReturnActiveGrayscaleMat(0));
+    f.SetMeshMaterialBorder(board->materialBorder);
+    EXPECT_EQ(f.InsideMaterial(), board->ReturnActiveGrayscaleMat(0));
+    EXPECT_EQ(f.BorderMaterial(), board->materialBorder);
 }
 
 }  // namespace

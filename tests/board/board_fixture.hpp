@@ -24,7 +24,6 @@
 #include "engine/core/node.hpp"
 #include "engine/core/time.hpp"
 #include "engine/io/settings_store.hpp"
-#include "engine/render/box_collider.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture2d.hpp"
@@ -165,17 +164,6 @@ protected:
         board->materialBorder = engine::Material::Create("border");
         board->transparentColor = {0, 0, 0, 0};
 
-        Node* cell = Node::Create("Cell", root);
-        cell->SetActive(false);
-        cell->AddComponent<OneField>();
-        auto* box = cell->AddComponent<engine::BoxCollider>();
-        box->size = {0.05f, 0.05f, 0.0f};
-        Node::Create(OneField::kBorderPart, cell)->AddComponent<engine::QuadRenderer>();
-        Node::Create(OneField::kInsidePart, cell)->AddComponent<engine::QuadRenderer>();
-        Node::Create(OneField::kNumberPart, cell)->AddComponent<engine::TextMesh>();
-        Node::Create(OneField::kEffectPart, cell)->SetActive(false);
-        board->oneField = cell;
-
         Node* entry = Node::Create("Entry", root);
         entry->SetActive(false);
         Node::Create("Frame", entry)->SetActive(false);
@@ -203,7 +191,7 @@ protected:
     }
     void Close() { screen->SetActive(false); }
 
-    OneField* Cell(int x, int y) const { return board->fieldMatrix.At(x, y); }
+    OneField Cell(int x, int y) const { return board->fieldMatrix.At(x, y); }
     engine::Node* Entry(int number) const { return board->FindColorEntry(number); }
     bool Shown(engine::Node* n) const { return n && n->activeSelf(); }
     bool EntryPartShown(int number, int part) const {
@@ -227,13 +215,9 @@ protected:
 
     // Colors the cell as a press would, with the active number.
     void Press(int x, int y) {
-        OneField* f = Cell(x, y);
-        ASSERT_NE(f, nullptr);
-        int n = ColoringControll::activeColor;
-        f->SetMeshMaterial(board->ReturnActiveMat(n));
-        f->SetMeshMaterialBorder(board->ReturnActiveMat(n));
-        f->FinishTheField();
-        board->DidColorOneField(n, x, y);
+        ASSERT_TRUE(Cell(x, y));
+        board->ColorField(x, y);
+        board->DidColorOneField(ColoringControll::activeColor, x, y);
     }
 
     engine::Color templateLabel{0.2f, 0.2f, 0.2f, 1.0f};

@@ -164,11 +164,11 @@ TEST_F(BoardTest, ColoringRecordsTheCellInTheRecordAndThePreview) {
     auto record = Picture({"01", "10"});
     Open(record);
     ColoringControll::activeColor = 1;
-    Press(0, 1);
-    EXPECT_TRUE(record->isColored[PixelArtPhotoHolder::CellIndex(0, 1, 2)]);
+    Press(1, 1);
+    EXPECT_TRUE(record->isColored[PixelArtPhotoHolder::CellIndex(1, 1, 2)]);
     EXPECT_TRUE(record->isStarted);
-    EXPECT_EQ(board->previewTexture->GetPixel32(0, 1), record->colors[1].ToBytes());
-    EXPECT_EQ(Cell(0, 1)->meseRenderInside->sharedMaterial, board->ReturnActiveMat(1));
+    EXPECT_EQ(board->previewTexture->GetPixel32(1, 1), record->colors[1].ToBytes());
+    EXPECT_EQ(Cell(1, 1).InsideMaterial(), board->ReturnActiveMat(1));
     EXPECT_EQ(board->RemainingOf(1), 1);
     board->DidColorOneField(-1, 0, 0);
     EXPECT_FALSE(record->isColored[0]);
@@ -205,13 +205,13 @@ TEST_F(BoardTest, FinishingRunsTheSequenceAndContinueLeadsToTheActions) {
     EXPECT_TRUE(board->fireworks[0]->activeSelf());
     EXPECT_TRUE(board->fireworks[0]->GetChild(0)->activeSelf());
     EXPECT_FALSE(board->fireworks[1]->activeSelf()) << "one firework each 0.2 s";
-    EXPECT_EQ(Cell(0, 0)->node()->localScale.x, 0.8f) << "the wave reached column 0";
+    EXPECT_EQ(Cell(0, 0).Scale(), 0.8f) << "the wave reached column 0";
 
     runner->RunSeconds(2.9);
     EXPECT_TRUE(board->fireworks[1]->activeSelf());
     EXPECT_FALSE(PixelArt::photoIsFinished);
     EXPECT_FALSE(board->continueButtonOnFinieshedColoring->activeSelf());
-    EXPECT_EQ(Cell(0, 0)->node()->localScale.x, 1.0f) << "back to full size after 2 s";
+    EXPECT_EQ(Cell(0, 0).Scale(), 1.0f) << "back to full size after 2 s";
     runner->RunSeconds(0.2);
     EXPECT_TRUE(PixelArt::photoIsFinished);
     EXPECT_TRUE(board->continueButtonOnFinieshedColoring->activeSelf());
@@ -252,17 +252,18 @@ TEST_F(BoardTest, LaterFinishesLogTheirMilestoneAndAskForNoReview) {
     }
 }
 
-TEST_F(BoardTest, AFinishedPictureOpensStraightIntoTheFinishingSequence) {
+TEST_F(BoardTest, AFinishedPictureOpensStraightIntoTheFinishingSequenceWithoutCountingAgain) {
     auto record = Picture({"ab", "ba"});
     record->isFinished = true;
-    SettingsStore::SetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 3);
+    SettingsStore::SetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 4);
     Open(record);
     EXPECT_EQ(board->imagesColorsHolder->childCount(), 0);
     EXPECT_TRUE(PixelArt::blockPanAndZoom);
-    EXPECT_EQ(SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS), 4) << "the counter counts again";
+    EXPECT_EQ(SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS), 4) << "not a new finish";
+    EXPECT_TRUE(bridge->events.empty()) << "no milestone or completion events for a reopened picture";
     EXPECT_EQ(board->finishPercentage, 100);
     for (int x = 0; x < 2; ++x)
-        for (int y = 0; y < 2; ++y) EXPECT_TRUE(Cell(x, y)->IsFieldFinished());
+        for (int y = 0; y < 2; ++y) EXPECT_TRUE(Cell(x, y).IsFieldFinished());
 }
 
 TEST_F(BoardTest, AShareAskedFromMyWorksGoesToTheShareScreenInsteadOfFinishing) {
@@ -296,11 +297,10 @@ TEST_F(BoardTest, KillingAColorFinishesEveryCellOfItAtOnce) {
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 2; ++y) {
             bool one = record->fields[PixelArtPhotoHolder::CellIndex(x, y, 2)] == 1;
-            EXPECT_EQ(Cell(x, y)->IsFieldFinished(), one) << x << "," << y;
+            EXPECT_EQ(Cell(x, y).IsFieldFinished(), one) << x << "," << y;
             EXPECT_EQ(record->isColored[PixelArtPhotoHolder::CellIndex(x, y, 2)] != 0, one);
         }
-    EXPECT_EQ(board->previewTexture->GetPixel32(1, 0), PixelArt::ShadeOf(record->colors[1]).ToBytes())
-        << "the preview catches up at the next build";
+    EXPECT_EQ(board->previewTexture->GetPixel32(1, 0), record->colors[1].ToBytes()) << "the navigator's preview follows at once";
     EXPECT_EQ(board->restOfColors, (std::vector<int>{0, 2}));
     EXPECT_EQ(ColoringControll::activeColor, 2);
     EXPECT_EQ(Played(), (std::vector<Sound>{Sound::COLOR_DONE}));
@@ -315,8 +315,8 @@ TEST_F(BoardTest, ColorAllFieldsFinishesThePicture) {
     EXPECT_TRUE(record->isStarted);
     EXPECT_TRUE(PixelArt::blockPanAndZoom);
     for (std::size_t i = 0; i < record->fields.size(); ++i) EXPECT_EQ(record->isColored[i] != 0, record->fields[i] >= 0);
-    EXPECT_TRUE(Cell(0, 0)->IsFieldFinished());
-    EXPECT_EQ(Cell(1, 1)->meshRendBorder->sharedMaterial, board->ReturnActiveMat(1));
+    EXPECT_TRUE(Cell(0, 0).IsFieldFinished());
+    EXPECT_EQ(Cell(1, 1).BorderMaterial(), board->ReturnActiveMat(1));
 }
 
 TEST_F(BoardTest, RecountingHidesCompletedEntriesQuietly) {

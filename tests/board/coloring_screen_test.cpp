@@ -63,9 +63,9 @@ protected:
         engine::Canvas::ForceUpdateCanvases();
     }
 
-    OneField* Cell(int x, int y) const { return parts.board->fieldMatrix.At(x, y); }
+    OneField Cell(int x, int y) const { return parts.board->fieldMatrix.At(x, y); }
     engine::Vector2 ScreenOfCell(int x, int y) const {
-        return parts.control->panCamera->WorldToScreenPoint(Cell(x, y)->node()->position()).xy();
+        return parts.control->panCamera->WorldToScreenPoint(parts.board->WorldPositionOf(x, y)).xy();
     }
     engine::Vector2 ScreenOfEntry(int number) const {
         return engine::RectTransform::Of(parts.board->FindColorEntry(number))->screenRect().center();
@@ -87,16 +87,15 @@ protected:
 
 TEST_F(ColoringScreenTest, TheLayoutGivesTheBoardEveryViewAndTemplate) {
     PixelArt& b = *parts.board;
-    EXPECT_TRUE(b.fieldParent && b.oneField && b.colorEntryTemplate && b.imagesColorsHolder && b.colorsScrollView);
+    EXPECT_TRUE(b.fieldParent && b.colorEntryTemplate && b.imagesColorsHolder && b.colorsScrollView);
     EXPECT_TRUE(b.previewImage && b.colorsObject && b.coloringStuff && b.finishedInPrecentige && b.finishedInPrecentigeGO);
     EXPECT_TRUE(b.continueButtonOnFinieshedColoring);
     EXPECT_EQ(b.fireworks.size(), 3u);
     EXPECT_GE(b.materialsForFields.size(), 10u);
     EXPECT_FALSE(parts.screen->activeSelf()) << "the screen switcher shows it";
-    OneField* pooled = b.fieldsPool.front();
-    EXPECT_TRUE(pooled->meshRendBorder && pooled->meseRenderInside && pooled->numberOfColorText && pooled->boxCollider &&
-                pooled->effectObject);
+    ASSERT_NE(b.grid(), nullptr) << "the pool made the board's one drawn grid";
     Open(Picture({"0"}));
+    EXPECT_EQ(b.grid()->emptyColor, engine::Color::white()) << "empty cells show the mat";
     EXPECT_TRUE(parts.control->panCamera && parts.control->mainCamera);
 }
 
@@ -105,10 +104,10 @@ TEST_F(ColoringScreenTest, AStillPressColorsACellOfTheActiveNumberAndNotOneOfAno
     Open(record);
     ASSERT_EQ(ColoringControll::activeColor, 0);
     Press(ScreenOfCell(0, 0));
-    EXPECT_TRUE(Cell(0, 0)->IsFieldFinished());
+    EXPECT_TRUE(Cell(0, 0).IsFieldFinished());
     EXPECT_TRUE(record->isColored[0]);
     Press(ScreenOfCell(3, 1));
-    EXPECT_FALSE(Cell(3, 1)->IsFieldFinished());
+    EXPECT_FALSE(Cell(3, 1).IsFieldFinished());
 }
 
 TEST_F(ColoringScreenTest, PressingAPaletteEntryChoosesItsNumberAndNeverColorsTheCellBehindTheBar) {
@@ -118,14 +117,14 @@ TEST_F(ColoringScreenTest, PressingAPaletteEntryChoosesItsNumberAndNeverColorsTh
     auto record = Picture(rows, 2);
     Open(record);
     engine::Vector2 entry = ScreenOfEntry(0);
-    OneField* behind = parts.control->RaycastFunct2DPanCamera(entry);
-    ASSERT_NE(behind, nullptr) << "a cell lies under the entry";
+    OneField behind = parts.control->RaycastFunct2DPanCamera(entry);
+    ASSERT_TRUE(behind) << "a cell lies under the entry";
     ColoringControll::activeColor = 1;
-    ASSERT_EQ(behind->numberOfField, 1);
+    ASSERT_EQ(behind.ReturnColorOfPixel(), 1);
 
     Press(entry, 0.4);
     EXPECT_EQ(ColoringControll::activeColor, 0);
-    EXPECT_FALSE(behind->IsFieldFinished());
+    EXPECT_FALSE(behind.IsFieldFinished());
     for (auto c : record->isColored) ASSERT_FALSE(c);
 }
 
@@ -169,7 +168,7 @@ TEST_F(ColoringScreenTest, FinishingThroughTouchesEndsInTheActionsAfterContinue)
     EXPECT_EQ(bridge->reviews, 1);
 }
 
-TEST_F(ColoringScreenTest, HidingTheScreenSavesTheListAndParksTheCells) {
+TEST_F(ColoringScreenTest, HidingTheScreenSavesTheListAndEmptiesTheBoard) {
     auto record = Picture({"01"});
     Open(record);
     Press(ScreenOfCell(0, 0));
@@ -177,7 +176,7 @@ TEST_F(ColoringScreenTest, HidingTheScreenSavesTheListAndParksTheCells) {
     runner->RunFrames(1);
     EXPECT_TRUE(std::filesystem::exists(Utils::SavedFilePath("Animals")));
     EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 0);
-    EXPECT_EQ(parts.board->fieldsPool[0]->node()->localPosition, (engine::Vector3{1000, 1000, 0}));
+    EXPECT_EQ(parts.board->grid()->columns(), 0);
 }
 
 TEST(MainSceneTest, TheAppOpensTheBoardOnTheFirstPictureOfTheFirstCategory) {
@@ -191,7 +190,7 @@ TEST(MainSceneTest, TheAppOpensTheBoardOnTheFirstPictureOfTheFirstCategory) {
     ASSERT_NE(PixelArt::pixelArt->holder, nullptr);
     EXPECT_GT(PixelArt::numberOfPixelsForColoring, 0);
     EXPECT_EQ(PixelArt::pixelArt->holder, AllCategoriesController::allCategoriesController->multiHolder[0].newHolder[0]);
-    EXPECT_GE(PixelArt::pixelArt->fieldsPool.size(), 2000u);
+    EXPECT_GE(PixelArt::pixelArt->cells().capacity(), 2000u);
     EXPECT_GT(PixelArt::pixelArt->imagesColorsHolder->childCount(), 0);
     runner.reset();  // the board saves as the scene goes, into the test's folder
 }

@@ -65,7 +65,7 @@ TEST_F(BoardTest, AFillThatColorsTheLastCellsFinishesThePicture) {
     board->ApplyMagicWand(1, 0);
     EXPECT_TRUE(record->isFinished);
     EXPECT_TRUE(PixelArt::blockPanAndZoom);
-    EXPECT_EQ(Cell(2, 1)->meseRenderInside->sharedMaterial, board->ReturnActiveMat(1));
+    EXPECT_EQ(Cell(2, 1).InsideMaterial(), board->ReturnActiveMat(1));
     EXPECT_EQ(board->previewTexture->GetPixel32(2, 1), record->colors[1].ToBytes());
 }
 

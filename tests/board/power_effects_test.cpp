@@ -75,9 +75,9 @@ TEST_F(PowerEffects, BombColorsEveryNumberWithItsOwnColorAndCanCompleteSeveral) 
         EXPECT_NE(std::find(board->finishedColors.begin(), board->finishedColors.end(), n), board->finishedColors.end())
             << n;
     for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{4, 4}, {4, 6}, {1, 4}}) {
-        const int n = Cell(x, y)->ReturnColorOfPixel();
-        EXPECT_EQ(Cell(x, y)->meseRenderInside->sharedMaterial, board->ReturnActiveMat(n)) << x << "," << y;
-        EXPECT_EQ(Cell(x, y)->meshRendBorder->sharedMaterial, board->ReturnActiveMat(n)) << x << "," << y;
+        const int n = Cell(x, y).ReturnColorOfPixel();
+        EXPECT_EQ(Cell(x, y).InsideMaterial(), board->ReturnActiveMat(n)) << x << "," << y;
+        EXPECT_EQ(Cell(x, y).BorderMaterial(), board->ReturnActiveMat(n)) << x << "," << y;
     }
     EXPECT_FALSE(RecordColored(0, 0));
 }
@@ -111,7 +111,7 @@ TEST_F(PowerEffects, EffectShowsWhereTheCellIsSeenThroughTheOverlayCamera) {
     Arm(powerUps->BombButton);
     powerUps->bombEffect->SetLocalPosition({powerUps->bombEffect->localPosition.x, powerUps->bombEffect->localPosition.y, -4});
     ApplyAt(7, 2);
-    const engine::Vector3 cell = Cell(7, 2)->node()->position();
+    const engine::Vector3 cell = board->WorldPositionOf(7, 2);
     const engine::Vector3 screenPoint = PanCamera()->WorldToScreenPoint(cell);
     const engine::Vector3 expected = powerUps->overlayCamera->ScreenToWorldPoint(screenPoint);
     const engine::Vector3 at = powerUps->bombEffect->position();

@@ -133,8 +133,8 @@ protected:
 
     int width() const { return record->width; }
     int height() const { return record->height; }
-    app::OneField* Cell(int x, int y) const { return board->fieldMatrix.At(x, y); }
-    bool Colored(int x, int y) const { return Cell(x, y) && Cell(x, y)->IsFieldFinished(); }
+    app::OneField Cell(int x, int y) const { return board->fieldMatrix.At(x, y); }
+    bool Colored(int x, int y) const { return Cell(x, y) && Cell(x, y).IsFieldFinished(); }
     bool RecordColored(int x, int y) const {
         return record->isColored[app::PixelArtPhotoHolder::CellIndex(x, y, record->height)] != 0;
     }
@@ -145,8 +145,7 @@ protected:
 
     // Where the centre of grid place (x, y), empty or not, shows through the board camera.
     engine::Vector2 ScreenOf(int x, int y) const {
-        const engine::Vector3 local{board->leftStartPoint + 0.05f * static_cast<float>(x),
-                                    board->bottomStartPoint + 0.05f * static_cast<float>(y), -2.0f};
+        const engine::Vector3 local = board->LocalPositionOf(x, y);
         return PanCamera()->WorldToScreenPoint(board->fieldParent->TransformPoint(local)).xy();
     }
     // The centre of an interface part of the screen, by its path below the screen node.

@@ -192,7 +192,7 @@ TEST_F(TouchInput, ColoredCellIsNotHitAgain) {
     BuildFilled(20, 20);
     Press(ScreenOf(4, 4));
     ASSERT_TRUE(Colored(4, 4));
-    EXPECT_EQ(control->RaycastFunct2DPanCamera(ScreenOf(4, 4)), nullptr);
+    EXPECT_FALSE(control->RaycastFunct2DPanCamera(ScreenOf(4, 4)));
     EXPECT_EQ(control->RaycastFunct2DPanCamera(ScreenOf(5, 4)), Cell(5, 4));
 }
 

@@ -35,7 +35,7 @@ using app::PixelArt;
 struct Target {
     float x = 0, y = 0;  // reference canvas, top-left origin
     engine::Color color;
-    OneField* cell = nullptr;
+    OneField cell;
 };
 
 class AppRun : public ::testing::Test {
@@ -66,13 +66,13 @@ protected:
         const auto& grid = PixelArt::pixelArt->fieldMatrix;
         for (int x = 0; x < grid.width(); ++x)
             for (int y = 0; y < grid.height(); ++y) {
-                OneField* f = grid.At(x, y);
-                if (!f || f->IsFieldFinished() || (f->ReturnColorOfPixel() == ColoringControll::activeColor) != active) continue;
-                engine::Vector2 s = control().panCamera->WorldToScreenPoint(f->node()->position()).xy();
+                OneField f = grid.At(x, y);
+                if (!f || f.IsFieldFinished() || (f.ReturnColorOfPixel() == ColoringControll::activeColor) != active) continue;
+                engine::Vector2 s = control().panCamera->WorldToScreenPoint(PixelArt::pixelArt->WorldPositionOf(x, y)).xy();
                 float d = engine::Vector2::Distance(s, {540, 960});
                 if (d < bestD) {
                     bestD = d;
-                    best = {s.x, 1920.0f - s.y, PixelArt::pixelArt->ReturnActiveMat(f->ReturnColorOfPixel())->color(), f};
+                    best = {s.x, 1920.0f - s.y, PixelArt::pixelArt->ReturnActiveMat(f.ReturnColorOfPixel())->color(), f};
                 }
             }
         return best;
@@ -136,9 +136,9 @@ void ExpectCellColored(const std::filesystem::path& png, const Target& t) {
 
 TEST_F(AppRun, ScriptedTapColorsACellOfTheActiveNumber) {
     Target t = CellOfActiveNumber();
-    ASSERT_NE(t.cell, nullptr);
+    ASSERT_TRUE(t.cell);
     Play("tap " + std::to_string(t.x) + " " + std::to_string(t.y) + "\nframes 5\n");
-    EXPECT_TRUE(t.cell->IsFieldFinished());
+    EXPECT_TRUE(t.cell.IsFieldFinished());
 }
 
 TEST_F(AppRun, ScriptedPinchZoomsAndADragPansTheBoardCamera) {
@@ -195,7 +195,7 @@ TEST_F(AppRun, MouseWheelZoomsTheBoardLikeAPinch) {
 
 TEST_F(AppRun, HeadlessBinaryPlaysTheScriptAndItsScreenshotShowsTheColoredCell) {
     Target t = CellOfActiveNumber();
-    ASSERT_NE(t.cell, nullptr);
+    ASSERT_TRUE(t.cell);
     const auto dir = runner->UseTempDataDir() / "headless";
     std::filesystem::create_directories(dir);
     ASSERT_EQ(RunApp(dir, TapScript(t, dir / "shot.png"), "", "--headless"), 0) << Output(dir);
@@ -205,7 +205,7 @@ TEST_F(AppRun, HeadlessBinaryPlaysTheScriptAndItsScreenshotShowsTheColoredCell) 
 TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed; the window smoke test needs it";
     Target t = CellOfActiveNumber();
-    ASSERT_NE(t.cell, nullptr);
+    ASSERT_TRUE(t.cell);
     const auto dir = runner->UseTempDataDir() / "window";
     std::filesystem::create_directories(dir);
     // The display libraries (X, D-Bus, GL) keep memory until exit; sanitizer builds must not
@@ -218,7 +218,7 @@ TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell)
 
 TEST_F(AppRun, PressOnAnotherNumberVibratesAsALogLineOnTheDesktop) {
     Target t = CellOfActiveNumber(false);
-    ASSERT_NE(t.cell, nullptr);
+    ASSERT_TRUE(t.cell);
     const auto dir = runner->UseTempDataDir() / "vibrate";
     std::filesystem::create_directories(dir);
     ASSERT_EQ(RunApp(dir, TapScript(t, dir / "shot.png"), "", "--headless"), 0) << Output(dir);

@@ -1,0 +1,98 @@
+#include "app/board/board_cells.hpp"
+
+#include <algorithm>
+
+#include "engine/render/material.hpp"
+
+namespace app {
+
+using engine::GridRenderer;
+
+namespace {
+constexpr std::uint8_t kUncoloredFlags = GridRenderer::kOutline | GridRenderer::kLabel;
+// Far in the past, so the first press of the run is never a second press.
+constexpr float kNeverClicked = -1000.0f;
+}  // namespace
+
+void BoardCells::Reserve(std::size_t cells) {
+    if (cells <= capacity_) return;
+    capacity_ = cells;
+    progress.Reserve(cells);
+    lastClick_.reserve(cells);
+    if (grid) grid->Reserve(cells);
+}
+
+void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width,
+                       int height, std::span<const std::shared_ptr<engine::Material>> full,
+                       std::span<const std::shared_ptr<engine::Material>> shade) {
+    paletteSize_ = static_cast<int>(std::min(full.size(), shade.size()));
+    progress.Reset(numbers, colored, width, height, paletteSize_);
+    const std::size_t n = progress.cellCount();
+    Reserve(n);
+    lastClick_.assign(n, kNeverClicked);
+    shrunk_.clear();
+    if (!grid) return;
+    grid->slots.assign(full.begin(), full.begin() + paletteSize_);
+    grid->slots.insert(grid->slots.end(), shade.begin(), shade.begin() + paletteSize_);
+    grid->Resize(progress.width(), progress.height());
+    const auto& num = progress.numbers();
+    const auto& col = progress.colored();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = num[i];
+        if (k == BoardProgress::kEmpty) continue;
+        if (col[i])
+            grid->SetTile(i, FullSlot(k), 0, k);
+        else
+            grid->SetTile(i, ShadeSlot(k), kUncoloredFlags, k);
+    }
+}
+
+void BoardCells::Clear() {
+    progress.Reset({}, {}, 0, 0, 0);
+    lastClick_.clear();
+    shrunk_.clear();
+    if (grid) grid->Resize(0, 0);
+}
+
+bool BoardCells::Finish(std::size_t i) {
+    if (!progress.Color(i)) return false;
+    if (grid) grid->SetTile(i, FullSlot(progress.NumberAt(i)), 0, progress.NumberAt(i));
+    return true;
+}
+
+void BoardCells::ShowUncolored(std::size_t i) {
+    const int k = progress.NumberAt(i);
+    if (grid && k != BoardProgress::kEmpty) grid->SetTile(i, ShadeSlot(k), kUncoloredFlags, k);
+}
+
+bool BoardCells::IsTouchable(std::size_t i) const {
+    if (i >= progress.cellCount() || progress.IsEmpty(i) || progress.IsColored(i)) return false;
+    return !grid || (grid->flags(i) & GridRenderer::kLabel);
+}
+
+void BoardCells::Shrink(std::size_t i, float scale, double until) {
+    if (!grid || i >= progress.cellCount()) return;
+    grid->SetScale(i, scale);
+    // A cell shrunk again returns with its earlier entry: a wave reaches each cell once.
+    shrunk_.push_back({static_cast<std::uint32_t>(i), static_cast<float>(until)});
+}
+
+void BoardCells::ReturnScale(std::size_t i) {
+    if (grid && i < progress.cellCount()) grid->SetScale(i, 1.0f);
+    std::erase_if(shrunk_, [i](const Pending& p) { return p.cell == i; });
+}
+
+void BoardCells::Update(double now) {
+    if (shrunk_.empty()) return;
+    std::erase_if(shrunk_, [&](const Pending& p) {
+        if (p.until > now) return false;
+        if (grid) grid->SetScale(p.cell, 1.0f);
+        return true;
+    });
+}
+
+std::size_t BoardCells::BytesHeld() const {
+    return progress.BytesHeld() + lastClick_.capacity() * sizeof(float) + shrunk_.capacity() * sizeof(Pending);
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "app/board/board_progress.hpp"
+#include "engine/render/grid_renderer.hpp"
+
+namespace engine {
+class Material;
+}
+
+namespace app {
+
+// The board's cells: the progress model plus what each cell looks like in the one drawn grid
+// (which slot fills it, whether it shows its number and its border) and the little per-cell
+// state a press needs. Contiguous arrays, kept from picture to picture.
+//
+// The grid's slots are the full-color slots of the palette followed by its shade slots, so
+// recoloring a shade recolors every uncolored cell of that number at once.
+class BoardCells {
+public:
+    BoardProgress progress;
+    engine::GridRenderer* grid = nullptr;
+
+    // Keeps room for `cells` cells in every array.
+    void Reserve(std::size_t cells);
+    std::size_t capacity() const { return capacity_; }
+
+    // Takes a record's cells and draws each colored or uncolored through the given slots.
+    void Build(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width, int height,
+               std::span<const std::shared_ptr<engine::Material>> full,
+               std::span<const std::shared_ptr<engine::Material>> shade);
+    // No cells; the grid draws nothing.
+    void Clear();
+
+    std::uint16_t FullSlot(int k) const { return static_cast<std::uint16_t>(k); }
+    std::uint16_t ShadeSlot(int k) const { return static_cast<std::uint16_t>(paletteSize_ + k); }
+    int paletteSize() const { return paletteSize_; }
+
+    // Marks the cell colored in the model and draws it in its full color, lineless and without
+    // its number. False when it was empty or colored already.
+    bool Finish(std::size_t i);
+    // Draws the cell uncolored: shade slot, border and number shown.
+    void ShowUncolored(std::size_t i);
+    // A cell takes touches while its number shows.
+    bool IsTouchable(std::size_t i) const;
+
+    float& lastClick(std::size_t i) { return lastClick_[i]; }
+
+    // The wave of a finished picture: the cell shrinks now and returns to full size at `until`.
+    void Shrink(std::size_t i, float scale, double until);
+    void ReturnScale(std::size_t i);
+    // Returns the cells whose time has come.
+    void Update(double now);
+
+    std::size_t BytesHeld() const;
+
+private:
+    int paletteSize_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<float> lastClick_;
+    struct Pending {
+        std::uint32_t cell;
+        float until;
+    };
+    std::vector<Pending> shrunk_;
+};
+
+}  // namespace app
