@@ -12,6 +12,7 @@
 #include "app/board/scanline_fill.hpp"
 #include "app/data/category_code.hpp"
 #include "app/data/pixel_art_photo_holder_multi.hpp"
+#include "app/data/save_retry.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/finish/choosing_background_view.hpp"
 #include "app/finish/choosing_filter_view.hpp"
@@ -368,11 +369,7 @@ void PixelArt::OnDisable() {
     blockPanAndZoom = false;
     // The tear-down below must happen whatever the disk says; the record keeps the progress and
     // the next save writes it again.
-    try {
-        SaveCurrentProgrees();
-    } catch (const engine::StorageError& e) {
-        engine::Log::Error("saving the picture failed: {}", e.what());
-    }
+    SaveAtSavePoint();
     ClearBoard();
     if (CustimizeControls::custimizeControls) CustimizeControls::custimizeControls->ClearTexturesUsedForCustimizingPhoto();
 }
@@ -392,10 +389,25 @@ void PixelArt::ClearBoard() {
 
 void PixelArt::OnApplicationPause(bool paused) {
     if (!paused || !shown_) return;
-    try {
-        SaveCurrentProgrees();
-    } catch (const engine::StorageError& e) {
-        engine::Log::Error("saving the picture failed: {}", e.what());
+    SaveAtSavePoint();
+}
+
+void PixelArt::SaveAtSavePoint() {
+    SaveRetry::RetryPending([](int category) { SaveListOfCategory(category); });
+    SaveRetry::Attempt(currentCategory, [this] { SaveCurrentProgrees(); });
+}
+
+void PixelArt::SaveListOfCategory(int category, int index) {
+    AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
+    if (!gallery) return;
+    switch (category) {
+        case CategoryCode::CUSTOM_PHOTOS: gallery->SaveCustomCategory(index); break;
+        case CategoryCode::BONUS_CONTENT: gallery->SaveBonusCategory(index); break;
+        case CategoryCode::SPECIAL_EVENT: gallery->SaveSpecialEventCategory(Constants::specialEventCategoryName); break;
+        default:
+            if (ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp) category = 0;
+            gallery->SaveCategory(category);
+            break;
     }
 }
 
@@ -410,27 +422,20 @@ void PixelArt::SaveCurrentProgrees() {
     list->newHolder[index] = holder;
 
     switch (currentCategory) {
-        case CategoryCode::CUSTOM_PHOTOS:
-            gallery->RefreshCustomPhoto(holder, currentImage);
-            gallery->SaveCustomCategory(currentImage);
-            break;
-        case CategoryCode::BONUS_CONTENT:
-            gallery->RefreshBonusPhoto(holder, currentImage);
-            gallery->SaveBonusCategory(currentImage);
-            break;
+        case CategoryCode::CUSTOM_PHOTOS: gallery->RefreshCustomPhoto(holder, currentImage); break;
+        case CategoryCode::BONUS_CONTENT: gallery->RefreshBonusPhoto(holder, currentImage); break;
         case CategoryCode::SPECIAL_EVENT:
             if (SpecialCategoryController::specialCategoryController)
                 SpecialCategoryController::specialCategoryController->RefreshPhotoSpecialEvent(holder, currentImage);
-            gallery->SaveSpecialEventCategory(Constants::specialEventCategoryName);
             break;
         default: {
             int category = currentCategory;
             if (ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp) category = 0;
             gallery->RefreshPhoto(holder, category, currentImage);
-            gallery->SaveCategory(category);
             break;
         }
     }
+    SaveListOfCategory(currentCategory, currentImage);
     if (SavePhotoForNoificationHelper::savePhotoForNotifHelper)
         SavePhotoForNoificationHelper::savePhotoForNotifHelper->SavePhotoForNotification(holder);
 }

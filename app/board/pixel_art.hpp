@@ -195,6 +195,11 @@ protected:
 
 private:
     PixelArtPhotoHolderMulti* ListOf(int category) const;
+    // Saves at a save point (leaving the board, the app going to the background): lists whose
+    // earlier save failed first, then the picture on the board; a failure tells the user and
+    // is tried again at the next save point.
+    void SaveAtSavePoint();
+    static void SaveListOfCategory(int category, int index = 0);
     void EnsureSlots(int paletteSize);
     void EnsureGrid();
     void ShowEffectOverlay(bool show);

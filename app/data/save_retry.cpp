@@ -1,0 +1,48 @@
+#include "app/data/save_retry.hpp"
+
+#include <vector>
+
+#include "app/data/user_notice.hpp"
+#include "engine/core/log.hpp"
+#include "engine/io/storage_error.hpp"
+
+namespace app {
+
+namespace {
+
+std::set<int>& Pending() {
+    static std::set<int> pending;
+    return pending;
+}
+
+}  // namespace
+
+void SaveRetry::RetryPending(const std::function<void(int)>& save) {
+    const std::vector<int> codes(Pending().begin(), Pending().end());
+    for (int code : codes) {
+        try {
+            save(code);
+            Pending().erase(code);
+            engine::Log::Info("saved list of category {} on a later try", code);
+        } catch (const engine::StorageError& e) {
+            engine::Log::Error("saving list of category {} failed again: {}", code, e.what());
+        }
+    }
+}
+
+void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
+    try {
+        save();
+        Pending().erase(categoryCode);
+    } catch (const engine::StorageError& e) {
+        engine::Log::Error("saving the picture failed: {}", e.what());
+        Pending().insert(categoryCode);
+        UserNotice::Tell(kFailedText);
+    }
+}
+
+const std::set<int>& SaveRetry::pending() { return Pending(); }
+
+void SaveRetry::Clear() { Pending().clear(); }
+
+}  // namespace app

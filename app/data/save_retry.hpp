@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace app {
+
+// The lists whose last save failed (a full disk, a folder that cannot be written), by category
+// code. The progress stays in memory; every later save point tries those lists again until a
+// save goes through, so leaving one picture on a full disk and opening another loses nothing.
+class SaveRetry {
+public:
+    // Runs `save` once for each pending list; the lists it saved without an error are forgotten.
+    static void RetryPending(const std::function<void(int categoryCode)>& save);
+    // Runs `save` for the list; a storage error marks it pending and tells the user.
+    static void Attempt(int categoryCode, const std::function<void()>& save);
+
+    static const std::set<int>& pending();
+    static void Clear();
+
+    static constexpr const char* kFailedText = "Your progress could not be saved. It stays here and is saved again later.";
+};
+
+}  // namespace app
