@@ -111,6 +111,26 @@ TEST(GifCodec, FirstPictureComesOutOnTheWholeCanvas) {
     }
 }
 
+TEST(GifCodec, EveryCutAndEveryFlippedByteEitherDecodesOrIsRefused) {
+    // An interlaced animation with a transparent colour: every part of the reader is in play.
+    const Bytes good = EncodeGif(4, 9, kColors,
+                                 {{0, 0, 4, 9, true, 2, std::vector<std::uint8_t>(36, 1)},
+                                  {1, 1, 2, 2, false, NO_TRANSPARENT_COLOR, {0, 1, 2, 3}}});
+    auto check = [](const Bytes& bytes) {
+        try {
+            const engine::DecodedImage img = engine::DecodeImage(bytes);
+            EXPECT_EQ(img.rgba.size(), static_cast<std::size_t>(img.width) * img.height * 4);
+        } catch (const engine::ImageError&) {
+        }
+    };
+    for (std::size_t n = 0; n < good.size(); ++n) check(Bytes(good.begin(), good.begin() + static_cast<long>(n)));
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        Bytes flipped = good;
+        flipped[i] ^= 0xFF;
+        check(flipped);
+    }
+}
+
 TEST(GifCodec, DamagedAndOversizeFilesAreRefused) {
     const Bytes good = EncodeGif(3, 2, kColors, {{0, 0, 3, 2, false, NO_TRANSPARENT_COLOR, {0, 1, 2, 3, 1, 0}}});
     Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
