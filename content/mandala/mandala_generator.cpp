@@ -1,9 +1,14 @@
-// pixelart-mandala --seed N --size PX --out FILE.png
+// pixelart-mandala --seed N --grid G --out FILE.png
 //
 // Draws a radially symmetric pattern: rings from the centre outwards, each ring a band of petals,
 // teeth, dots or plain colour repeated k times around the circle and mirrored within each
 // repeat. Everything follows from the seed through our own generator (the standard library's
 // distributions differ between implementations), so a seed gives the same picture everywhere.
+//
+// The pattern is designed for its grid: rings at least three cells deep, repeats at least three
+// cells wide, outlines only where the grid has room for them. It is drawn cell by cell (the
+// colour most of a cell shows), cells left alone by their colour take their neighbours', and the
+// colours sit on the levels the conversion keeps at the grid, so the picture converts exactly.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "engine/io/atomic_file.hpp"
+#include "tools/content/grid_art.hpp"
 #include "engine/render/texture2d.hpp"
 
 namespace {
@@ -73,7 +79,7 @@ struct Mandala {
     double lineWidth;  // outline between rings, in units of the radius
 };
 
-Mandala Design(std::uint64_t seed) {
+Mandala Design(std::uint64_t seed, int grid) {
     SplitMix rng(seed);
     const double hue = rng.Unit();
     const double spread = rng.Range(0.12, 0.5);
@@ -86,10 +92,12 @@ Mandala Design(std::uint64_t seed) {
 
     Mandala m;
     m.line = Hsv(hue + 0.5, 0.6, rng.Range(0.15, 0.3));
-    m.lineWidth = rng.Range(0.008, 0.018);
+    const double cell = 2.0 / grid;  // one cell in units of the radius
+    m.lineWidth = grid >= 50 ? std::max(rng.Range(0.008, 0.018), 1.2 * cell) : 0.0;
     const int base = 6 + rng.Below(7);  // 6..12-fold
-    const int count = 4 + rng.Below(4);
-    std::vector<double> edges{rng.Range(0.08, 0.16)};
+    const int roomy = std::max(2, static_cast<int>(0.9 / (3.2 * cell)));
+    const int count = std::min(4 + rng.Below(4), roomy);
+    std::vector<double> edges{std::max(rng.Range(0.08, 0.16), 2.5 * cell)};
     for (int i = 0; i < count; ++i) edges.push_back(rng.Unit() + 0.6);
     double total = 0;
     for (std::size_t i = 1; i < edges.size(); ++i) total += edges[i];
@@ -102,6 +110,8 @@ Mandala Design(std::uint64_t seed) {
         r.outer = next;
         r.band = static_cast<Band>(1 + rng.Below(4));
         r.repeats = base * (1 + rng.Below(2));
+        const double arc = std::numbers::pi * (at + next) / cell;  // cells around the ring's middle
+        while (r.repeats > 4 && arc / r.repeats < 3.5) r.repeats /= 2;
         r.width = rng.Range(0.55, 0.95);
         r.shift = rng.Below(2) ? 0.5 : 0.0;
         r.fill = palette[rng.Below(colours)];
@@ -118,7 +128,7 @@ Color Shade(const Mandala& m, double radius, double turns) {
     if (radius > 1.0) return {0, 0, 0, 0};
     for (const Ring& r : m.rings) {
         if (radius > r.outer) continue;
-        if (radius - r.inner < m.lineWidth || r.outer - radius < m.lineWidth * 0.5) {
+        if (m.lineWidth > 0 && (radius - r.inner < m.lineWidth || r.outer - radius < m.lineWidth * 0.5)) {
             if (r.inner > 0) return m.line;
         }
         const double t = (radius - r.inner) / (r.outer - r.inner);  // 0 inner edge .. 1 outer edge
@@ -141,37 +151,37 @@ Color Shade(const Mandala& m, double radius, double turns) {
         }
         return inside ? r.fill : r.back;
     }
-    return m.line;
+    return m.lineWidth > 0 ? m.line : m.rings.back().fill;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
-    int size = 400;
+    int grid = 0;
     std::filesystem::path out;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--seed") seed = std::stoull(argv[i + 1]);
-        else if (a == "--size") size = std::stoi(argv[i + 1]);
+        else if (a == "--grid") grid = std::stoi(argv[i + 1]);
         else if (a == "--out") out = argv[i + 1];
     }
-    if (out.empty() || size < 8 || size > 4096) {
-        std::cerr << "usage: pixelart-mandala --seed N --size PX --out FILE.png\n";
+    if (out.empty() || grid < 10 || grid > 150) {
+        std::cerr << "usage: pixelart-mandala --seed N --grid G --out FILE.png\n";
         return 2;
     }
-    const Mandala m = Design(seed);
-    engine::Texture2D image(size, size);
-    const double half = size / 2.0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = (x + 0.5 - half) / half, dy = (y + 0.5 - half) / half;
-            const double turns = std::atan2(dy, dx) / (2.0 * std::numbers::pi) + 0.5;
-            image.SetPixel(x, y, Shade(m, std::sqrt(dx * dx + dy * dy), turns));
-        }
-    }
+    const Mandala m = Design(seed, grid);
+    const double half = grid / 2.0;
+    content::GridArt art(grid);
+    art.Draw([&](double x, double y) {
+        const double dx = (x - half) / half, dy = (y - half) / half;
+        const double turns = std::atan2(dy, dx) / (2.0 * std::numbers::pi) + 0.5;
+        return Shade(m, std::sqrt(dx * dx + dy * dy), turns);
+    });
+    art.Despeckle();
+    art.SnapToConversionLevels();
     try {
-        engine::WriteFileAtomic(out, image.EncodeToPNG());
+        engine::WriteFileAtomic(out, art.Render().EncodeToPNG());
     } catch (const std::exception& e) {
         std::cerr << "pixelart-mandala: " << e.what() << "\n";
         return 1;

@@ -92,7 +92,7 @@ TEST(ShippedContent, EveryListDecodesWithItsConfiguredCountAndSoundRecords) {
             widths.insert(r->width);
             palettes.insert(r->colors.size());
         }
-        for (int w : widths) EXPECT_TRUE(w == 30 || w == 50 || w == 80 || w == 100) << w;
+        for (int w : widths) EXPECT_TRUE(std::set<int>({10, 15, 20, 30, 50, 80, 100, 150}).contains(w)) << w;
         if (list.newHolder.size() >= 16) {
             EXPECT_GE(widths.size(), 3u);
         }
@@ -142,9 +142,11 @@ TEST(ShippedContent, EveryPictureHasItsCredit) {
     for (const ShippedList& l : AllLists(c)) pictures += l.count;
     EXPECT_EQ(static_cast<int>(credits.size()), pictures);
     for (const auto& a : credits) {
-        for (const char* key : {"name", "author", "licence", "licenceUrl"})
+        for (const char* key : {"list", "name", "author", "licence", "licenceUrl", "licenceFile"})
             EXPECT_FALSE(a.value(key, std::string()).empty()) << key << " of " << a.dump();
         EXPECT_TRUE(a.contains("authorUrl"));
+        // The credits screen shows the licence text the record points at.
+        EXPECT_TRUE(engine::Resources::LoadText(a.value("licenceFile", std::string()))) << a.dump();
     }
 }
 

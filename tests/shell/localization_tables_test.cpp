@@ -64,6 +64,9 @@ TEST(ShippedTextTables, EveryLanguageMatchesEnglishTextForText) {
             EXPECT_EQ(Placeholders(t.texts[i]), Placeholders(english.texts[i])) << "text " << i << ": " << t.texts[i];
         }
         EXPECT_EQ(t.texts[55].back(), ' ') << "the share tag follows text 55 directly";
+        // The name comes from text 0 through the replacement, so a renamed build says its own name.
+        for (std::size_t i = 1; i < t.texts.size(); ++i)
+            EXPECT_EQ(t.texts[i].find(t.texts[0]), std::string::npos) << "text " << i << " names the app literally";
     }
 }
 
@@ -84,6 +87,7 @@ TEST(ShippedTextTables, NumbersTheCodeAsksForHoldTheirTexts) {
     for (const auto& [number, key] : expected) EXPECT_EQ(english.keys[static_cast<std::size_t>(number)], key) << number;
     EXPECT_EQ(Placeholders(english.texts[32]).count("{{APP_NAME}}"), 1u);
     EXPECT_EQ(Placeholders(english.texts[35]).count("{{APP_NAME}}"), 1u);
+    EXPECT_EQ(Placeholders(english.texts[60]).count("{{APP_NAME}}"), 1u);
 }
 
 TEST(LocalizedTableParse, TextsAreTheElementChildrenOfTheRootInOrder) {
