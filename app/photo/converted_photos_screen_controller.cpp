@@ -46,12 +46,16 @@ void ConvertedPhotosScreenController::SaveButtonClicked() {
     try {
         const ExportReport report =
             mutual->CreateJSON(dropDownValue == 0 ? ListFileMode::NewFile : ListFileMode::Overwrite);
-        if (statusText) statusText->text = "";
+        ShowStatus("");
         mutual->ShowSaved(report);
     } catch (const engine::StorageError& e) {
         engine::Log::Warn("export failed: {}", e.what());
-        if (statusText) statusText->text = std::string("Not saved: ") + e.what();
+        ShowStatus(std::string("Not saved: ") + e.what());
     }
+}
+
+void ConvertedPhotosScreenController::ShowStatus(const std::string& text) {
+    if (statusText) statusText->text = text;
 }
 
 void ConvertedPhotosScreenController::BackButtonClicked() {

@@ -35,6 +35,8 @@ public:
     // name's panel; a refused name or a failed export stays here with the reason shown.
     void SaveButtonClicked();
     void BackButtonClicked();
+    // A line over the results: why files were skipped, why an export failed.
+    void ShowStatus(const std::string& text);
     bool IsFlashing(const engine::Image* panel) const { return flash_.IsFlashing(panel); }
 
 private:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/photo/converted_image_controller.hpp"
+#include "app/photo/converted_photos_screen_controller.hpp"
 #include "app/photo/mutual_controller.hpp"
 #include "app/photo/result_slots.hpp"
 #include "engine/core/log.hpp"
@@ -379,10 +380,14 @@ engine::Routine StartScreenController::ConvertImages() {
 
     if (loadingPanel) loadingPanel->SetActive(false);
     converting_ = false;
+    // Said on both screens: the results screen is the one showing once the run is over.
+    std::string skipped;
     if (!skipped_.empty()) {
-        SetField(statusText, std::to_string(skipped_.size()) + (skipped_.size() == 1 ? " file was" : " files were") +
-                                 " skipped: " + skipped_.front() + (skipped_.size() > 1 ? " ..." : ""));
+        skipped = std::to_string(skipped_.size()) + (skipped_.size() == 1 ? " file was" : " files were") +
+                  " skipped: " + skipped_.front() + (skipped_.size() > 1 ? " ..." : "");
     }
+    SetField(statusText, skipped);
+    if (auto* results = ConvertedPhotosScreenController::convertedPhotosScreenController.get()) results->ShowStatus(skipped);
     if (MutualController* mutual = MutualController::mutualController) {
         mutual->ChangeScreen(1);
         mutual->destination = outputFolderPath;

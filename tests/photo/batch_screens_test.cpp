@@ -154,7 +154,8 @@ TEST_F(BatchScreens, DifficultiesOneAndThreeGiveTwoNamedResultsPerFileInSlots) {
         EXPECT_EQ(TextOf(slot->Find("Label")->GetComponent<engine::Text>()), mutual->namesOfTextures[i]);
         EXPECT_TRUE(slot->Find("Keep")->GetComponent<engine::Toggle>()->isOn());
     }
-    EXPECT_NE(TextOf(input->statusText).find("broken.png"), std::string::npos);
+    EXPECT_NE(TextOf(results->statusText).find("1 file was skipped: broken.png"), std::string::npos)
+        << TextOf(results->statusText);
     EXPECT_FALSE(Find("LoadingPanel")->activeSelf());
 
     // A second run with fewer results hides the slots it does not need.
@@ -164,6 +165,7 @@ TEST_F(BatchScreens, DifficultiesOneAndThreeGiveTwoNamedResultsPerFileInSlots) {
     EXPECT_EQ(mutual->namesOfTextures, (std::vector<std::string>{"cat.png_20x20_medium"}));
     EXPECT_TRUE(input->resultSlots[0]->activeSelf());
     EXPECT_FALSE(input->resultSlots[1]->activeSelf());
+    EXPECT_EQ(TextOf(results->statusText), "");
 }
 
 TEST_F(BatchScreens, PreviewAndGraySlotSizesFollowTheResultsShape) {
