@@ -2,6 +2,7 @@
 // window; with conversion options it runs on the command line.
 
 #include <charconv>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -82,6 +83,11 @@ int RunWindow(const std::vector<std::string>& args) {
         }
     }
     if (sdl.headless && !sdl.script && frames < 0) frames = 60;
+    if (!sdl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "pixelart-batch: no display for the window (DISPLAY and WAYLAND_DISPLAY are not set)\n"
+                     "the command line converts without one: pixelart-batch --help\n";
+        return 1;
+    }
 
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
