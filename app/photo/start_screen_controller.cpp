@@ -222,11 +222,7 @@ std::string StartScreenController::ResultName(const std::filesystem::path& path,
     return FileUriName(path) + "_" + g + "x" + g + GetDifficulty(difficulty);
 }
 
-}  // namespace app
-
-// ---- The input screen ----
-
-namespace app {
+// The input screen.
 
 namespace {
 
