@@ -1,8 +1,8 @@
 // Frame drawing on the software renderer at the reference size, 1080 x 1920: the coloring screen
-// as the app loads it, on a 150 x 150 picture (22,500 cells, each a border, an inside and a
-// number), zoomed out and zoomed in to the smallest camera size; next to an empty frame (a
-// camera clearing the screen, nothing else). Each board case reports its median frame time and
-// the ratio to the empty frame's median ("x_empty"); the aim is a full board at no more than 8x.
+// as the app loads it on a 150 x 150 and a 512 x 512 picture, zoomed out (the opening view) and
+// zoomed in to the smallest camera size, next to two floors of the same screen size: a camera
+// clearing the screen and nothing else ("x_empty"), and the coloring screen with its bars and
+// buttons but no picture on the board ("x_screen"). The aim is every board frame within 4x.
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +29,10 @@
 
 namespace {
 
-constexpr int kW = 1080, kH = 1920, kSide = 150, kColors = 20;
+constexpr int kW = 1080, kH = 1920, kColors = 20;
 
 // Diagonal bands of every number, none colored yet.
-std::shared_ptr<app::PixelArtPhotoHolder> BigPicture() {
+std::shared_ptr<app::PixelArtPhotoHolder> BigPicture(int kSide) {
     auto r = std::make_shared<app::PixelArtPhotoHolder>();
     r->width = r->height = kSide;
     r->fields.assign(r->CellCount(), 0);
@@ -52,12 +52,14 @@ struct Scene {
     std::optional<platform::SceneRenderer> renderer;
     engine::Camera* camera = nullptr;
 
-    explicit Scene(bool board) {
+    // side 0: the coloring screen with an empty board; negative: a bare clearing camera.
+    explicit Scene(int side) {
+        const bool board = side >= 0;
         engine::Log::SetLevel(engine::LogLevel::Error);
         runner.emplace(kW, kH);
         renderer.emplace(*target, &fonts);
         engine::Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(fonts));
-        engine::SceneManager::Register("Bench", [board](engine::SceneBuild&) {
+        engine::SceneManager::Register("Bench", [board, side](engine::SceneBuild&) {
             if (!board) {
                 engine::Node* n = engine::Node::Create("Camera");
                 n->SetLocalPosition({0, 0, -10});
@@ -68,7 +70,7 @@ struct Scene {
             auto* gallery = services->AddComponent<app::AllCategoriesController>();
             gallery->categoryNames = {"Bench"};
             gallery->multiHolder.resize(1);
-            gallery->multiHolder[0].newHolder = {BigPicture()};
+            if (side > 0) gallery->multiHolder[0].newHolder = {BigPicture(side)};
             gallery->nameOfCurrentPhoto = "Bench0";
             auto parts = app::LoadColoringScreen();
             for (int i = 0; i < app::PixelArt::kInitialPoolSize; ++i) parts.board->AddFieldToPool(i);
@@ -107,8 +109,14 @@ double& EmptyMedian() {
     static double m = 0;
     return m;
 }
+double& ScreenMedian() {
+    static double m = 0;
+    return m;
+}
 
-void Measure(benchmark::State& state, Scene& scene, bool isEmpty) {
+enum class Kind { Empty, Screen, Board };
+
+void Measure(benchmark::State& state, Scene& scene, Kind kind) {
     std::vector<double> times;
     for (auto _ : state) {
         double s = scene.DrawOnceSeconds();
@@ -117,11 +125,16 @@ void Measure(benchmark::State& state, Scene& scene, bool isEmpty) {
     }
     double med = Median(times);
     state.counters["median_ms"] = med * 1000.0;
-    if (isEmpty) {
+    if (kind == Kind::Empty) {
         EmptyMedian() = med;
         return;
     }
     if (EmptyMedian() > 0) state.counters["x_empty"] = med / EmptyMedian();
+    if (kind == Kind::Screen) {
+        ScreenMedian() = med;
+        return;
+    }
+    if (ScreenMedian() > 0) state.counters["x_screen"] = med / ScreenMedian();
     const auto& st = scene.renderer->stats();
     state.counters["calls"] = static_cast<double>(st.batches);
     state.counters["parts"] = static_cast<double>(st.worldParts);
@@ -130,26 +143,32 @@ void Measure(benchmark::State& state, Scene& scene, bool isEmpty) {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    Scene scene(false);
-    Measure(state, scene, true);
+    Scene scene(-1);
+    Measure(state, scene, Kind::Empty);
 }
 
-void BM_Board150ZoomedOut(benchmark::State& state) {
-    Scene scene(true);
-    Measure(state, scene, false);
+void BM_ScreenWithoutPicture(benchmark::State& state) {
+    Scene scene(0);
+    Measure(state, scene, Kind::Screen);
 }
 
-void BM_Board150ZoomedIn(benchmark::State& state) {
-    Scene scene(true);
+void BM_BoardZoomedOut(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    Measure(state, scene, Kind::Board);
+}
+
+void BM_BoardZoomedIn(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
     scene.camera->orthographicSize = 0.09f;
     scene.camera->node()->SetLocalPosition({0.4f, -0.3f, -9.5f});
-    Measure(state, scene, false);
+    Measure(state, scene, Kind::Board);
 }
 
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Board150ZoomedOut)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Board150ZoomedIn)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScreenWithoutPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BoardZoomedOut)->Arg(150)->Arg(512)->ArgName("side")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_BoardZoomedIn)->Arg(150)->Arg(512)->ArgName("side")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -179,7 +179,9 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
 
     const SDL_Rect src{cx0, rows - 1 - ry1, cx1 - cx0 + 1, ry1 - ry0 + 1};
     const SDL_FRect dst{X(cx0), Y(ry1 + 1), X(cx1 + 1) - X(cx0), Y(ry0) - Y(ry1 + 1)};
-    painter.Copy(c.texture, src, dst, {255, 255, 255, 255}, false, false);
+    // Opaque grids go straight into the software renderer's surface from our own texels.
+    if (!c.opaque || !painter.StretchDirect(c.texels.data(), cols, src, dst))
+        painter.Copy(c.texture, src, dst, {255, 255, 255, 255}, false, false);
 
     const auto& slotOf = grid.slotData();
     const auto& flagOf = grid.flagData();

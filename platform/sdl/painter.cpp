@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -86,6 +87,48 @@ void Painter::Fill(const SDL_FRect& rect, SDL_Color color) {
     fills_.push_back(rect);
     ++counters_.fills;
     counters_.filledPixels += static_cast<double>(rect.w) * static_cast<double>(rect.h);
+}
+
+bool Painter::StretchDirect(const std::uint32_t* texels, int pitch, const SDL_Rect& src, const SDL_FRect& dst) {
+    if (!direct_ || direct_->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w <= 0 || src.h <= 0 || dst.w <= 0 ||
+        dst.h <= 0)
+        return false;
+    Flush();
+    SDL_RenderFlush(renderer_);
+    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+    if (hasClip_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return true;
+    const int x0 = std::max(static_cast<int>(std::lround(dst.x)), bounds.x);
+    const int x1 = std::min(static_cast<int>(std::lround(dst.x + dst.w)), bounds.x + bounds.w);
+    const int y0 = std::max(static_cast<int>(std::lround(dst.y)), bounds.y);
+    const int y1 = std::min(static_cast<int>(std::lround(dst.y + dst.h)), bounds.y + bounds.h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const double sx = static_cast<double>(src.w) / dst.w, sy = static_cast<double>(src.h) / dst.h;
+    columns_.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columns_[static_cast<std::size_t>(x - x0)] =
+            src.x + std::clamp(static_cast<int>((x + 0.5 - dst.x) * sx), 0, src.w - 1);
+    if (SDL_MUSTLOCK(direct_)) SDL_LockSurface(direct_);
+    auto* base = static_cast<Uint8*>(direct_->pixels);
+    int lastRow = -1;
+    Uint32* last = nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * direct_->pitch) + x0;
+        const int r = src.y + std::clamp(static_cast<int>((y + 0.5 - dst.y) * sy), 0, src.h - 1);
+        // Rows that come from one texel row are copies of the first of them.
+        if (r == lastRow) {
+            std::memcpy(row, last, bytes);
+            continue;
+        }
+        const std::uint32_t* in = texels + static_cast<std::ptrdiff_t>(r) * pitch;
+        for (std::size_t i = 0; i < columns_.size(); ++i) row[i] = in[columns_[i]];
+        lastRow = r;
+        last = row;
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    ++counters_.copies;
+    ++counters_.calls;
+    return true;
 }
 
 void Painter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, bool flipX,

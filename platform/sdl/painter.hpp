@@ -44,6 +44,10 @@ public:
     // Corners and texture coordinates (SDL texture space, v down) of a quad in any orientation;
     // a null texture fills it with the color.
     void Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color);
+    // Opaque texels (ARGB, `pitch` texels a row) stretched nearest-neighbour from `src` onto
+    // `dst`, written straight into the direct surface. False when there is none, or it is not
+    // ARGB8888: the caller then copies through SDL.
+    bool StretchDirect(const std::uint32_t* texels, int pitch, const SDL_Rect& src, const SDL_FRect& dst);
     // Sends whatever is pending; needed before changing the clip or reading pixels.
     void Flush();
 
@@ -72,6 +76,7 @@ private:
     Pending pending_ = Pending::None;
     SDL_Color fillColor_{};
     std::vector<SDL_FRect> fills_;
+    std::vector<int> columns_;
     SDL_Texture* triTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
