@@ -108,113 +108,77 @@ void ColoringControll::Update() {
     if (PixelArt::blockPanAndZoom) return;
 
     CollectBoardTouches();
-    const int n = static_cast<int>(touches_.size());
+    gestureTouches_.clear();
+    for (const engine::Touch& t : touches_)
+        gestureTouches_.push_back({t.fingerId, t.position, t.phase == engine::TouchPhase::Moved});
+    GestureInput in;
+    in.touches = gestureTouches_;
+    in.now = Now();
+    in.powerUpUsed = AnyPowerUpUsed();
+    if (PowerUpsController::magicWandActivated)
+        in.armed = PowerUp::MagicWand;
+    else if (PowerUpsController::bombActivated && !PowerUpsController::bombUsed)
+        in.armed = PowerUp::Bomb;
+    else if (PowerUpsController::killTheColorActivated && !PowerUpsController::killTheColorUsed)
+        in.armed = PowerUp::KillTheColor;
+    in.maxTreshold = maxTreshold;
+    in.maxTimeTreshold = maxTimeTreshold;
 
-    if (n == 0) {
+    const GestureActions a = StepTouchGesture(*this, in);
+    if (a.reset) {
         ResetAction();
-    } else if (n == 1) {
-        if (blockBecauseDoubleTap || AnyPowerUpUsed()) return;
-        if (powerUpsControll) {
-            if (PowerUpsController::magicWandActivated) powerUpsControll->CheckMagicWandAction();
-            if (PowerUpsController::bombActivated && !PowerUpsController::bombUsed)
-                powerUpsControll->CheckBombWandAction();
-            if (PowerUpsController::killTheColorActivated && !PowerUpsController::killTheColorUsed)
-                powerUpsControll->CheckKillTheColorAction();
-        }
-        if (!firstFingerDown) {
-            FirstFingerStarted();
-        } else if (startedColoring && !startedPanZoomAlready) {
-            ColorPixels(false);
-        }
-        if (startedZoom) {
-            startedPan = false;
-            startedZoom = false;
-        }
-        if (secondFingerDown && touches_[0].fingerId != firstFingerId) {
-            alternateFingers = true;
-            startedPan = false;
-        }
-        if (startedPan && !startedZoom) PanCamera();
-    } else if (n == 2) {
-        if (blockBecauseDoubleTap || AnyPowerUpUsed()) return;
-        if (!firstFingerDown) FirstFingerStarted();
-        if (!startedColoring) {
-            if (!startedZoom) {
-                if (!secondFingerDown) SecondFingerStarted();
-                ZoomStarted();
-            }
-            startedPan = true;
-            ZoomCamera();
-        }
+        return;
     }
-
-    if (AnyPowerUpUsed()) return;
-
-    const float now = Now();
-    if (firstFingerDown && !startedColoring && !startedPan && !alternateFingers && !startedPanZoomAlready &&
-        now - firstFingerTime > kPressDelay) {
-        for (const engine::Touch& t : touches_)
-            if (t.fingerId == firstFingerId) ColorPixels(true);
-        if (now - firstFingerTime > maxTimeTreshold) {
-            ShowLongTapPointer(true);
-            longTapActive = true;
-            startedColoring = true;
-            ColorPixels(false);
+    if (powerUpsControll) {
+        switch (a.applyPowerUp) {
+            case PowerUp::MagicWand: powerUpsControll->CheckMagicWandAction(); break;
+            case PowerUp::Bomb: powerUpsControll->CheckBombWandAction(); break;
+            case PowerUp::KillTheColor: powerUpsControll->CheckKillTheColorAction(); break;
+            case PowerUp::None: break;
         }
+    } else if (a.applyPowerUp != PowerUp::None) {
+        // Without the power-ups the touch is still used up, as it would be with them.
+        PowerUpsController::magicWandUsed = true;
     }
-
-    if (longTapActive && longTapPointer) {
+    if (a.firstFingerStarted) FirstFingerStarted();
+    if (a.secondFingerStarted) SecondFingerStarted();
+    if (a.dragColor) ColorPixels(false);
+    if (a.pan) PanCamera();
+    if (a.zoomStarted) ZoomStarted();
+    if (a.zoom) ZoomCamera();
+    for (int i = 0; i < a.presses; ++i) ColorPixels(true);
+    if (a.showLongTap) ShowLongTapPointer(true);
+    if (a.dragColorAfterPress) ColorPixels(false);
+    if (a.followLongTap && longTapPointer) {
         Vector3 p = FirstTouchPosition();
         longTapPointer->SetPosition({p.x, p.y, -5.0f});
-    }
-
-    if (n >= 1 && touches_[0].phase == engine::TouchPhase::Moved && !startedColoring) {
-        for (const engine::Touch& t : touches_) {
-            if (t.fingerId != firstFingerId) continue;
-            Vector2 start = firstFingerInitialPosition.xy();
-            if (Vector2::Distance(t.position, start) > maxTreshold && !startedPan) startedPan = true;
-        }
     }
 }
 
 void ColoringControll::ResetAction() {
-    startedPanZoomAlready = false;
-    blockBecauseDoubleTap = false;
-    longTapActive = false;
-    alternateFingers = false;
-    startedZoom = false;
-    firstFingerDown = false;
-    secondFingerDown = false;
-    startedColoring = false;
-    startedPan = false;
+    static_cast<void>(StepTouchGesture(*this, GestureInput{}));
     PowerUpsController::magicWandUsed = false;
     PowerUpsController::bombUsed = false;
     PowerUpsController::killTheColorUsed = false;
-    checkDoubleTap = true;
     ShowLongTapPointer(false);
     cameraStartingPosition = PanCameraPosition();
 }
 
+// The step has taken the finger's id, time and screen start; the camera side is kept here.
 void ColoringControll::FirstFingerStarted() {
     if (touches_.empty()) return;
-    firstFingerDown = true;
-    StartFinger(touches_[0], firstFingerId, firstFingerInitialPosition, firstFingerInitialWorldPosition,
-                firstFingerTime);
+    StartFinger(touches_[0], firstFingerInitialPosition, firstFingerInitialWorldPosition);
 }
 
 void ColoringControll::SecondFingerStarted() {
     if (touches_.size() < 2) return;
-    secondFingerDown = true;
-    StartFinger(touches_[1], secondFingerId, secondFingerInitialPosition, secondFingerInitialWorldPosition,
-                secondFingerTime);
+    StartFinger(touches_[1], secondFingerInitialPosition, secondFingerInitialWorldPosition);
 }
 
-void ColoringControll::StartFinger(const engine::Touch& t, int& id, Vector3& screen, Vector3& world, float& time) {
+void ColoringControll::StartFinger(const engine::Touch& t, Vector3& screen, Vector3& world) {
     cameraStartingPosition = PanCameraPosition();
-    id = t.fingerId;
     screen = {t.position.x, t.position.y, 0.0f};
     world = ScreenToMainWorld(t.position);
-    time = Now();
 }
 
 const engine::Touch* ColoringControll::TouchOfFinger(int fingerId) const {
@@ -274,7 +238,11 @@ void ColoringControll::ColorPixels(bool firstTime) {
         }
     }
     if (!matches) {
-        Vibrate();
+        // One vibration per touch, however long it is held over cells of other numbers.
+        if (!vibrated) {
+            vibrated = true;
+            Vibrate();
+        }
         return;
     }
     if (!pixelControll) return;
@@ -310,7 +278,6 @@ void ColoringControll::ClampPanCameraPosition() {
 }
 
 void ColoringControll::PanCamera() {
-    startedPanZoomAlready = true;
     if (!panCamera) return;
     const Vector3 p = FirstTouchPosition();
     const float mainSize = mainCamera ? mainCamera->orthographicSize : 1.0f;
@@ -329,9 +296,7 @@ void ColoringControll::SetPanCameraMinAndMaxOrtographicSize() {
 }
 
 void ColoringControll::ZoomStarted() {
-    startedPanZoomAlready = true;
     SetPanCameraMinAndMaxOrtographicSize();
-    startedZoom = true;
     initialPanCameraSize = PanCameraSize();
     initialDistance = Vector2::Distance(firstFingerInitialWorldPosition.xy(), secondFingerInitialWorldPosition.xy());
 }

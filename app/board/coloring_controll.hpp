@@ -8,6 +8,7 @@
 #include "engine/core/input.hpp"
 #include "engine/core/math.hpp"
 #include "app/board/one_field.hpp"
+#include "app/board/touch_gesture.hpp"
 #include "engine/render/color.hpp"
 
 namespace engine {
@@ -31,7 +32,13 @@ class PowerUpsController;
 // Parts left unset by the scene wiring are found by name below the node it sits on when it wakes:
 // "panCamera", "mainCamera", "longTapPointer", "backButton", "settingsButton", "ZoomInButton",
 // "ZoomOutButton", "PreviewNavigator" (whose child "Frame" is the navigator's frame).
-class ColoringControll : public engine::BehaviourT<ColoringControll>, public engine::InstanceSlot<ColoringControll> {
+//
+// The touch rules themselves are the pure step of touch_gesture; this class feeds it the frame's
+// touches and does what it asks. The gesture's state (which fingers, what the touch became) is
+// the TouchGestureState base.
+class ColoringControll : public engine::BehaviourT<ColoringControll>,
+                         public engine::InstanceSlot<ColoringControll>,
+                         public TouchGestureState {
 public:
     static constexpr engine::Instance<ColoringControll> coloringControll{};
 
@@ -66,19 +73,8 @@ public:
     engine::RectTransform* previewFrame = nullptr;
     engine::Node* PixelColoring_screenController = nullptr;
 
-    int firstFingerId = -1;
-    int secondFingerId = -1;
-    float firstFingerTime = 0.0f;
-    float secondFingerTime = 0.0f;
     float initialDistance = 0.0f;
     float initialPanCameraSize = 1.4f;
-    bool firstFingerDown = false;
-    bool secondFingerDown = false;
-    bool startedColoring = false;
-    bool startedPan = false;
-    bool startedZoom = false;
-    bool startedPanZoomAlready = false;
-    bool alternateFingers = false;
     float maxTreshold = 10.0f;
     float maxTimeTreshold = 0.3f;
     engine::Vector3 firstFingerInitialPosition;
@@ -89,14 +85,11 @@ public:
     engine::Vector3 panCameraPostitionOnStart{0.0f, 0.0f, -9.5f};
     float orthographicSizePanCameraOnStart = 2.36f;
     int zAxis = -10;
-    bool longTapActive = false;
     bool finishedPhoto = false;
     float newOrthSize = 2.36f;
     std::array<float, 3> zoomConditions{0.6f, 1.3f, 2.36f};
     float maxOrtographicSize = 2.36f;
     float minOrtographicSize = 0.2f;
-    bool checkDoubleTap = true;
-    bool blockBecauseDoubleTap = false;
     engine::Color lightGray{0.88f, 0.88f, 0.88f, 1.0f};
     engine::Color activeSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
 
@@ -146,7 +139,7 @@ private:
     void ResetAction();
     void FirstFingerStarted();
     void SecondFingerStarted();
-    void StartFinger(const engine::Touch& t, int& id, engine::Vector3& screen, engine::Vector3& world, float& time);
+    void StartFinger(const engine::Touch& t, engine::Vector3& screen, engine::Vector3& world);
     engine::Vector3 FirstTouchPosition() const;
     engine::Vector3 SecondTouchPosition() const;
     engine::Vector3 ScreenToMainWorld(engine::Vector2 screen) const;
@@ -162,6 +155,7 @@ private:
     const engine::Touch* TouchOfFinger(int fingerId) const;
 
     std::vector<engine::Touch> touches_;
+    std::vector<GestureTouch> gestureTouches_;
 };
 
 }  // namespace app

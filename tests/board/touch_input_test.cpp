@@ -23,16 +23,23 @@ TEST_F(TouchInput, StillPressColorsAfterFiftyMillisecondsWhileTheFingerIsDown) {
     EXPECT_EQ(vibration->vibrations, 0);
 }
 
-TEST_F(TouchInput, WrongNumberVibratesOnlyWhileVibrationIsOn) {
+TEST_F(TouchInput, WrongNumberVibratesOncePerPressOnlyWhileVibrationIsOn) {
     Build(20, 20, [](int x, int y) { return x == 3 && y == 3 ? 1 : 0; });
     ASSERT_EQ(ColoringControll::activeColor, 0);
-    for (bool on : {true, false}) {
-        SCOPED_TRACE(on);
+    struct Case {
+        bool on;
+        double held;
+        int vibrations;
+    } cases[] = {{true, 0.1, 1}, {true, 0.5, 1}, {false, 0.1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << " " << c.held);
         vibration->vibrations = 0;
-        ColoringControll::vibrationActive = on;
-        Press(ScreenOf(3, 3));
+        ColoringControll::vibrationActive = c.on;
+        Down(ScreenOf(3, 3));
+        Hold(c.held);
+        LiftAll();
         EXPECT_FALSE(Colored(3, 3));
-        EXPECT_EQ(vibration->vibrations > 0, on);
+        EXPECT_EQ(vibration->vibrations, c.vibrations) << "every frame held used to vibrate again";
         Hold(0.5);  // well past the double-press window
     }
 }
@@ -104,7 +111,7 @@ TEST_P(DragColoring, HoldingStillStartsDragColoring) {
     EXPECT_EQ(Colored(9, 7), c.drags);
     EXPECT_EQ(Colored(11, 7), c.drags);
     EXPECT_FALSE(Colored(10, 7));
-    EXPECT_EQ(overWrongCell, c.drags ? 3 : 0);
+    EXPECT_EQ(overWrongCell, c.drags ? 1 : 0) << "one vibration for the touch, not one per frame";
     EXPECT_EQ(control->longTapActive, c.drags);
     LiftAll();
     EXPECT_FALSE(control->longTapActive);
