@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: all deps configure build run test test-sanitize bench content-sheet clean
+.PHONY: all deps configure build run test test-sanitize bench content-sheet fuzz clean
 
 all: build
 
@@ -40,5 +40,10 @@ content-sheet: configure
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Fuzzes every fuzz entry for FUZZ_SECONDS in all with clang's libFuzzer (fuzz/run.sh).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	fuzz/run.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

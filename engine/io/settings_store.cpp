@@ -42,7 +42,9 @@ void SettingsFile::Load() {
         }
         auto values = doc.find("values");
         if (values == doc.end() || !values->is_object()) throw std::runtime_error("no \"values\" object");
-        for (auto& [key, v] : values->items()) {
+        for (const auto& item : values->items()) {
+            const std::string key = item.key();
+            const json& v = item.value();
             // A number the store cannot hold reads as missing; refusing the whole file for it
             // would cost every other setting. null is what older builds wrote for infinity.
             auto refuse = [&](const char* why) { Log::Warn("settings: \"{}\" {}; it reads as missing", key, why); };
@@ -161,7 +163,9 @@ void SettingsFile::Save() {
     {
         std::lock_guard lock(mutex_);
         json values = json::object();
-        for (const auto& [key, v] : values_) {
+        for (const auto& entry : values_) {
+            const std::string& key = entry.first;
+            const Value& v = entry.second;
             // JSON has no infinity; it would be written as null.
             if (const float* f = std::get_if<float>(&v); f && !std::isfinite(*f)) continue;
             std::visit([&](const auto& x) { values[key] = x; }, v);
