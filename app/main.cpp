@@ -1,5 +1,5 @@
 // Entry point: picks the platform backend and runs the app's scenes on it.
-//   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]
+//   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH] [--consent ANSWER]
 
 #include <charconv>
 #include <cstdlib>
@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/scenes/main_scene.hpp"
+#include "app/scenes/app_scenes.hpp"
+#include "app/services/gdpr_bridge.hpp"
 #include "app/shell/language.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
@@ -21,6 +22,7 @@
 #include "engine/io/storage_error.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "platform/desktop/desktop_consent_library.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/headless/termination.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -29,11 +31,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]\n"
+    "                [--consent own|accepted|not-required|silent]\n"
     "  --headless      no window: virtual clock, software drawing offscreen\n"
     "  --script FILE   play the commands in FILE (see the README)\n"
     "  --data-dir DIR  keep settings and saved pictures in DIR\n"
     "  --frames N      stop after N frames\n"
-    "  --size WxH      window size in points (default 540x960), headless size in pixels (1080x1920)\n";
+    "  --size WxH      window size in points (default 540x960), headless size in pixels (1080x1920)\n"
+    "  --consent A     what the consent step is told: own (the app's own form, the default),\n"
+    "                  accepted, not-required, or silent (no answer: the own form after 10 s)\n";
 
 int Usage(const std::string& msg) {
     std::cerr << "pixelart: " << msg << "\n" << kUsage;
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
     bool sizeGiven = false;
     long long frames = -1;
     std::string scriptFile;
+    auto consent = platform::DesktopConsentLibrary::Answer::Own;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--headless") {
@@ -82,6 +88,10 @@ int main(int argc, char** argv) {
             if (++i >= argc || !ParseSize(argv[i], sdl.width, sdl.height))
                 return Usage("--size needs WIDTHxHEIGHT, each from 16 to 8192");
             sizeGiven = true;
+        } else if (a == "--consent") {
+            auto parsed = ++i < argc ? platform::DesktopConsentLibrary::ParseAnswer(argv[i]) : std::nullopt;
+            if (!parsed) return Usage("--consent needs own, accepted, not-required or silent");
+            consent = *parsed;
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -126,7 +136,10 @@ int main(int argc, char** argv) {
     engine::SettingsStore::OpenDefault();
     // A language chosen earlier stays in force whatever the device says now.
     app::Language::LoadStoredLanguage();
-    engine::SceneManager::Register("MainScene", app::BuildMainScene);
+    // Nobody watches a headless run, so its consent answer comes at once.
+    app::GDPRBridge::Install(std::make_shared<platform::DesktopConsentLibrary>(
+        consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
+    app::RegisterAppScenes();
     engine::SceneManager::LoadScene(0);
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
         std::cerr << "pixelart: cannot start: " << failure << "\n";
@@ -141,6 +154,7 @@ int main(int argc, char** argv) {
     run.maxFrames = frames;
     int code = platform->Run(engine, run);
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
+    app::GDPRBridge::Install(nullptr);
     // Most settings are saved as they are written; this catches any that were not.
     engine::SettingsStore::TrySave();
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {

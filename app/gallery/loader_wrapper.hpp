@@ -16,6 +16,10 @@ public:
     LoaderWrapper(const LoaderWrapper& other) : engine::BehaviourT<LoaderWrapper>(other), engine::InstanceSlot<LoaderWrapper>(other), loaderController(other.loaderController) {}
 
     LoaderController* loaderController = nullptr;
+
+protected:
+    // The loader lies over every scene that follows, so it survives every scene change.
+    void Awake() override;
 };
 
 }  // namespace app

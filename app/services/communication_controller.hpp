@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/services/miscellaneous_helper.hpp"
@@ -17,6 +18,12 @@ public:
     CommunicationController() = default;
     CommunicationController(const CommunicationController& other) : engine::BehaviourT<CommunicationController>(other), engine::InstanceSlot<CommunicationController>(other) {}
 
+    // Start step: picks the interface language from the device and has the loader build the
+    // main scene. Also called by the device side with a language's member name.
+    void SetInitalLanguage(const std::string& language);
+    // The device language mapped to an interface language.
+    std::string AppHasStarted();
+
     // One short device vibration.
     void Vibrate() { MiscellaneousHelper::Library().Vibrate(); }
 
@@ -26,6 +33,10 @@ public:
     virtual void AskUserForReview() { engine::Log::Info("store review requested"); }
     // The picture-started note; nothing is sent for it.
     void LogPhotoStarted(std::string_view) {}
+
+protected:
+    // The bridge survives every scene change and runs the start step once, when it wakes.
+    void Awake() override;
 };
 
 }  // namespace app
