@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/gallery/loader_controller.hpp"
 #include "app/scenes/app_scenes.hpp"
 #include "app/services/gdpr_bridge.hpp"
 #include "app/shell/language.hpp"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     app::GDPRBridge::Install(std::make_shared<platform::DesktopConsentLibrary>(
         consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
     app::RegisterAppScenes();
+    engine::SceneManager::AddSceneLoaded([](const engine::SceneInfo& scene) { engine::Log::Info("scene {} is up", scene.name); });
     engine::SceneManager::LoadScene(0);
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
         std::cerr << "pixelart: cannot start: " << failure << "\n";
@@ -158,7 +160,9 @@ int main(int argc, char** argv) {
     // Most settings are saved as they are written; this catches any that were not.
     engine::SettingsStore::TrySave();
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
-        std::cerr << "pixelart: " << failure << "\n";
+        // The main scene is built after the start-up screens; failing before it ever came up
+        // is still failing to start.
+        std::cerr << "pixelart: " << (app::LoaderController::FirstEntryInMainScene ? "cannot start: " : "") << failure << "\n";
         return 1;
     }
     if (int sig = platform::TerminationSignal()) {

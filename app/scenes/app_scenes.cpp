@@ -128,7 +128,7 @@ void BuildConsentScene(engine::SceneBuild&) {
     auto* gdpr = root ? root->GetComponent<GDPRController>() : nullptr;
     if (!gdpr) throw engine::LayoutError("consent scene: the first node has no GDPRController");
     PaintBackground(root->Find("Background"));
-    gdpr->neutralAgeRequired = kBuildHasAgeGate;
+    gdpr->neutralAgeRequired = buildHasAgeGate;
     gdpr->_loader = Require(root, "Busy", what);
 
     engine::Node* age = Require(root, "AgeScreen", what);

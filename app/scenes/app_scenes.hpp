@@ -17,7 +17,8 @@ constexpr const char* kLoaderScene = "LoaderScene";
 constexpr const char* kMainScene = "MainScene";
 
 // Whether this build asks for the user's age before consent.
-constexpr bool kBuildHasAgeGate = true;
+// A setting of the build; tests turn it off.
+inline bool buildHasAgeGate = true;
 
 // Registers the four scenes at indices 0..3 and logs every scene load by name.
 void RegisterAppScenes();

@@ -64,7 +64,7 @@ void YearWheelScreen::SetUpWheel() {
         initialPositions[static_cast<std::size_t>(i)] = engine::RectTransform::Of(n)->anchoredPosition();
         const float s = std::pow(scaleFactor, away);
         initialScales[static_cast<std::size_t>(i)] = {s, s, 1};
-        n->localScale = initialScales[static_cast<std::size_t>(i)];
+        n->SetLocalScale(initialScales[static_cast<std::size_t>(i)]);
         initialAlphas[static_cast<std::size_t>(i)] = fadeRows ? std::pow(alphaFactor, away) : 1.0f;
         SetRowAlpha(i, initialAlphas[static_cast<std::size_t>(i)]);
     }
@@ -128,7 +128,7 @@ void YearWheelScreen::MoveRow(int row, int towards) {
     const float f = lerpTime > 0 ? engine::Mathf::Clamp01(currentLerpTime / lerpTime) : 1.0f;
     auto* rt = engine::RectTransform::Of(n);
     rt->SetAnchoredPosition(engine::Vector2::Lerp(rt->anchoredPosition(), initialPositions[t], f));
-    n->localScale = engine::Vector3::Lerp(n->localScale, initialScales[t], f);
+    n->SetLocalScale(engine::Vector3::Lerp(n->localScale, initialScales[t], f));
     if (engine::Text* text = RowText(row)) text->color.a = engine::Mathf::Lerp(text->color.a, initialAlphas[t], f);
 }
 
@@ -138,7 +138,7 @@ void YearWheelScreen::SnapRows() {
         engine::Node* n = TransformsArray[static_cast<std::size_t>(i)];
         if (!n) continue;
         engine::RectTransform::Of(n)->SetAnchoredPosition(initialPositions[static_cast<std::size_t>(i)]);
-        n->localScale = initialScales[static_cast<std::size_t>(i)];
+        n->SetLocalScale(initialScales[static_cast<std::size_t>(i)]);
         SetRowAlpha(i, initialAlphas[static_cast<std::size_t>(i)]);
         n->SetActive(true);
     }

@@ -18,6 +18,7 @@
 
 #include "engine/io/data_folder_lock.hpp"
 #include "tests/engine/io_temp_dir.hpp"
+#include "tests/platform/returning_user.hpp"
 
 namespace {
 
@@ -69,6 +70,14 @@ bool AppearsSoon(const fs::path& p) {
     return false;
 }
 
+bool LogSaysSoon(const fs::path& log, const std::string& line) {
+    for (int i = 0; i < 1200; ++i) {
+        if (Read(log).find(line) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 class AppProcess : public ::testing::Test {
 protected:
     fs::path Data() const { return dir / "data"; }
@@ -78,7 +87,8 @@ protected:
         return dir / "run.txt";
     }
     std::vector<std::string> Headless() const {
-        return {Binary().string(), "--headless", "--data-dir", Data().string(), "--script", (dir / "run.txt").string()};
+        return {Binary().string(), "--headless", "--data-dir", Data().string(), "--script", (dir / "run.txt").string(),
+                "--consent", "not-required"};
     }
     TempDir dir;
 };
@@ -105,17 +115,21 @@ TEST_F(AppProcess, TerminationSignalsSaveThenExitWithAndWithoutAWindow) {
             if (window && !xvfb) continue;
             SCOPED_TRACE(std::string(window ? "window" : "headless") + ", signal " + std::to_string(sig));
             fs::remove_all(Data());
-            Script("frames 200000\n");
+            fs::remove(Log());
+            SeedReturningUser(Data());
+            std::string longRun;
+            for (int i = 0; i < 20; ++i) longRun += "frames 200000\n";
+            Script(longRun);
             std::vector<std::string> argv = {Binary().string(), "--data-dir", Data().string(), "--script",
-                                             (dir / "run.txt").string()};
+                                             (dir / "run.txt").string(), "--consent", "not-required"};
             if (window) {
                 argv.insert(argv.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
             } else {
                 argv.push_back("--headless");
             }
             Child c = Spawn(argv, Log(), {"ASAN_OPTIONS=detect_leaks=0"});
-            // Settings are first written by the first frame, so the frame loop is running then.
-            ASSERT_TRUE(AppearsSoon(Data() / "settings.json")) << Read(Log());
+            // The board is up once the start-up screens have passed.
+            ASSERT_TRUE(LogSaysSoon(Log(), "scene MainScene is up")) << Read(Log());
             EXPECT_FALSE(fs::exists(Data() / "Animals.dat")) << "progress is written only when the board is left";
             // The app itself, not xvfb-run: it notes its process id in the lock file.
             const pid_t app = static_cast<pid_t>(std::stol(Read(Data() / engine::DataFolderLock::kFileName)));
@@ -146,7 +160,8 @@ fs::path ResourcesWithLayout(const TempDir& dir, const std::string& name, const 
 // A scene that could not be built once left the app running with no screen and exit code 0.
 TEST_F(AppProcess, ADamagedLayoutEndsTheRunWithAClearMessage) {
     const fs::path root = ResourcesWithLayout(dir, "coloring_screen.xml", "<ColoringScreen><unclosed");
-    Script("frames 5\n");
+    SeedReturningUser(Data());
+    Script("wait 20\n");
     Child c = Spawn(Headless(), Log(), {"PIXELART_RESOURCES=" + root.string()});
     Wait(c);
     EXPECT_EQ(c.Code(), 1);

@@ -24,6 +24,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/headless/script.hpp"
+#include "tests/platform/returning_user.hpp"
 #include "platform/sdl/sdl_input.hpp"
 
 namespace {
@@ -94,7 +95,8 @@ protected:
 
 std::string TapScript(const Target& t, const std::filesystem::path& shot) {
     std::ostringstream s;
-    s << "frames 30\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
+    // The start-up screens pass by themselves in a few seconds.
+    s << "wait 5\nframes 30\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
     return s.str();
 }
 
@@ -106,8 +108,9 @@ std::filesystem::path Binary() { return std::filesystem::path(PIXELART_BINARY_DI
 int RunApp(const std::filesystem::path& dir, const std::string& script, const std::string& prefix,
            const std::string& extra) {
     std::ofstream(dir / "run.txt") << script;
+    SeedReturningUser(dir / "data");
     std::string cmd = "cd " + Quoted(dir) + " && SDL_AUDIODRIVER=dummy timeout 120 " + prefix + " " + Quoted(Binary()) +
-                      " --data-dir " + Quoted(dir / "data") + " --script run.txt " + extra + " > out.txt 2>&1";
+                      " --data-dir " + Quoted(dir / "data") + " --script run.txt " + kPassStartUp + " " + extra + " > out.txt 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
