@@ -1,11 +1,12 @@
 // Block conversion of a 4000 x 3000 photo at size index 8 (150 cells), difficulty 3, next to one
-// plain pass that sums the same pixels. Compare the two megapixel rates for the cost of the
-// conversion over simply reading the image.
+// plain integer pass that sums the same pixels. The closing line prints conversion time / pass
+// time: the cost of the conversion over simply reading the image once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "app/photo/start_screen_controller.hpp"
+#include "bench/ratio_reporter.hpp"
 
 namespace {
 
@@ -45,15 +46,15 @@ void BM_BlockConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockConversion)->Unit(benchmark::kMillisecond);
 
-// The floor: read every pixel once and add up its channels as colours.
+// The floor: read every pixel once and add up its channels as integers.
 void BM_PlainSumPass(benchmark::State& state) {
     const engine::Texture2D& photo = Photo();
     for (auto _ : state) {
-        double r = 0, g = 0, b = 0;
+        std::uint64_t r = 0, g = 0, b = 0;
         for (const engine::Color::Bytes& p : photo.GetPixels32()) {
-            r += engine::Color::FromByte(p.r);
-            g += engine::Color::FromByte(p.g);
-            b += engine::Color::FromByte(p.b);
+            r += p.r;
+            g += p.g;
+            b += p.b;
         }
         benchmark::DoNotOptimize(r + g + b);
     }
@@ -63,4 +64,6 @@ BENCHMARK(BM_PlainSumPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, {{"BM_BlockConversion", "BM_PlainSumPass"}});
+}

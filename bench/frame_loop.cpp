@@ -1,37 +1,42 @@
 // Cost of the frame loop's Update dispatch over 20,000 behaviours, next to a bare loop of virtual
-// calls over as many objects. The closing line prints engine time / bare time per frame.
+// calls over as many objects of one dynamic type, as the behaviours are. The closing line prints
+// engine time / bare time per frame.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/node.hpp"
 #include "platform/headless/headless_runner.hpp"
+
+// The floor's type lives outside the anonymous namespace and its Update is never inlined: a type
+// the compiler can see whole would have its calls turned into a plain loop of additions, which is
+// no dispatch at all.
+namespace floor_types {
+extern long long sink;
+struct Plain {
+    virtual ~Plain() = default;
+    [[gnu::noinline]] virtual void Update() { ++sink; }
+};
+long long sink = 0;
+}  // namespace floor_types
 
 namespace {
 
 constexpr int kNodes = 20000;
 
-long long g_sink = 0;
+long long& g_sink = floor_types::sink;
+using floor_types::Plain;
 
 class Ticker : public engine::BehaviourT<Ticker> {
 protected:
     void Update() override { ++g_sink; }
 };
 
-struct Plain {
-    virtual ~Plain() = default;
-    virtual void Update() { ++g_sink; }
-};
-// Two dynamic types, mixed, so the compiler cannot turn the calls into a sum.
-struct PlainOther : Plain {
-    void Update() override { g_sink += 2; }
-};
+
 
 void BM_EngineFrame(benchmark::State& state) {
     platform::HeadlessRunner runner;
@@ -46,11 +51,11 @@ void BM_EngineFrame(benchmark::State& state) {
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> objects;
-    for (int i = 0; i < kNodes; ++i)
-        objects.push_back(i % 7 == 0 ? std::make_unique<PlainOther>() : std::make_unique<Plain>());
+    for (int i = 0; i < kNodes; ++i) objects.push_back(std::make_unique<Plain>());
     std::vector<Plain*> order;
     for (auto& o : objects) order.push_back(o.get());
     for (auto _ : state) {
+        // DoNotOptimize hides the type from the compiler, so every call stays a virtual call.
         for (Plain* p : order) {
             benchmark::DoNotOptimize(p);
             p->Update();
@@ -64,35 +69,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame);
 BENCHMARK(BM_PlainVirtualLoop);
 
-// Prints the usual table, then the ratio of the two per-iteration times.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto e = perIteration_.find("BM_EngineFrame");
-        auto p = perIteration_.find("BM_PlainVirtualLoop");
-        if (e != perIteration_.end() && p != perIteration_.end() && p->second > 0)
-            std::printf("frame loop / plain virtual loop over %d behaviours: %.2fx (%.1f ns vs %.1f ns per behaviour)\n",
-                        kNodes, e->second / p->second, e->second * 1e9 / kNodes, p->second * 1e9 / kNodes);
-    }
-
-private:
-    std::map<std::string, double> perIteration_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, {{"BM_EngineFrame", "BM_PlainVirtualLoop"}});
 }
