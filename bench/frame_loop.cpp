@@ -1,6 +1,6 @@
 // Cost of the frame loop's Update dispatch over 20,000 behaviours, next to a bare loop of virtual
 // calls over as many objects of one dynamic type, as the behaviours are. The closing line prints
-// engine time / bare time per frame.
+// engine time / bare time per frame. Then a frame where most behaviours sit on hidden nodes.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +49,22 @@ void BM_EngineFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodes);
 }
 
+// A pool parked out of sight: 20,000 behaviours on hidden nodes and 100 showing. A frame costs
+// what the 100 cost, however many are parked.
+void BM_EngineFrameMostlyHidden(benchmark::State& state) {
+    platform::HeadlessRunner runner;
+    auto* parked = engine::Node::Create("parked");
+    for (int i = 0; i < kNodes; ++i) engine::Node::Create("n", parked)->AddComponent<Ticker>();
+    auto* shown = engine::Node::Create("shown");
+    for (int i = 0; i < 100; ++i) engine::Node::Create("n", shown)->AddComponent<Ticker>();
+    runner.RunFrames(2);
+    parked->SetActive(false);
+    runner.RunFrames(1);
+    for (auto _ : state) runner.Step();
+    benchmark::DoNotOptimize(g_sink);
+    state.counters["hidden"] = kNodes;
+}
+
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> objects;
     for (int i = 0; i < kNodes; ++i) objects.push_back(std::make_unique<Plain>());
@@ -68,6 +84,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 
 BENCHMARK(BM_EngineFrame);
 BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK(BM_EngineFrameMostlyHidden);
 
 }  // namespace
 

@@ -21,6 +21,7 @@ void Behaviour::Shown() {
     }
     if (enabled_ && !onEnabled_ && !destroyed_ && node()->activeInHierarchy()) {
         onEnabled_ = true;
+        World().Switched(this);
         if (!started_ && !startQueued_) {
             startQueued_ = true;
             World().pendingStart.push_back(this);
@@ -32,6 +33,7 @@ void Behaviour::Shown() {
 void Behaviour::Hidden(bool nodeHidden) {
     if (onEnabled_) {
         onEnabled_ = false;
+        World().Switched(this);
         SafeCall(this, "OnDisable", [this] { OnDisable(); });
     }
     if (nodeHidden && routineCount_ > 0) World().routines.StopAll(this);

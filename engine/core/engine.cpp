@@ -12,31 +12,58 @@ namespace engine {
 
 namespace {
 
-void AddTo(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot) {
+void AddTo(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot, bool on) {
     slot = p.list.size();
     p.list.push_back(b);
+    p.on.push_back(on);
+    p.dirty = p.dirty || on;
 }
 
 void DropFrom(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot) {
     if (slot < p.list.size() && p.list[slot] == b) {
         p.list[slot] = nullptr;
+        if (p.on[slot]) p.dirty = true;
+        p.on[slot] = 0;
         ++p.holes;
     }
     slot = static_cast<std::size_t>(-1);
 }
 
+void SetOn(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t slot, bool on) {
+    if (slot >= p.list.size() || p.list[slot] != b || p.on[slot] == on) return;
+    p.on[slot] = on;
+    p.dirty = true;
+}
+
+// Redoes the list of showing, enabled slots from the flags alone, without touching a behaviour.
+void Reactivate(Engine::Internals::PhaseList& p) {
+    p.active.clear();
+    for (std::size_t i = 0; i < p.on.size(); ++i)
+        if (p.on[i]) p.active.push_back(i);
+    p.dirty = false;
+}
+
 // Squeezes out the holes once they are a quarter of the list, keeping creation order.
 template <class Slot>
-void Compact(std::vector<Behaviour*>& list, std::size_t& holes, Slot slotOf) {
+void Compact(std::vector<Behaviour*>& list, std::size_t& holes, Slot slotOf, std::vector<std::uint8_t>* on = nullptr) {
     if (holes < 64 || holes * 4 < list.size()) return;
     std::size_t w = 0;
-    for (Behaviour* b : list) {
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        Behaviour* b = list[r];
         if (!b) continue;
         slotOf(b) = w;
+        if (on) (*on)[w] = (*on)[r];
         list[w++] = b;
     }
     list.resize(w);
+    if (on) on->resize(w);
     holes = 0;
+}
+
+void Compact(Engine::Internals::PhaseList& p, std::size_t Behaviour::*slot) {
+    const std::size_t before = p.list.size();
+    Compact(p.list, p.holes, [slot](Behaviour* b) -> std::size_t& { return b->*slot; }, &p.on);
+    if (p.list.size() != before) p.dirty = true;
 }
 
 }  // namespace
@@ -45,8 +72,13 @@ void Engine::Internals::Register(Behaviour* b) {
     if (b->slot_ < behaviours.size() && behaviours[b->slot_] == b) return;
     b->slot_ = behaviours.size();
     behaviours.push_back(b);
-    if (!b->defaultUpdate_) AddTo(updates, b, b->updateSlot_);
-    if (!b->defaultLateUpdate_) AddTo(lateUpdates, b, b->lateUpdateSlot_);
+    if (!b->defaultUpdate_) AddTo(updates, b, b->updateSlot_, b->onEnabled_);
+    if (!b->defaultLateUpdate_) AddTo(lateUpdates, b, b->lateUpdateSlot_, b->onEnabled_);
+}
+
+void Engine::Internals::Switched(Behaviour* b) {
+    SetOn(updates, b, b->updateSlot_, b->onEnabled_);
+    SetOn(lateUpdates, b, b->lateUpdateSlot_, b->onEnabled_);
 }
 
 void Engine::Internals::Unregister(Behaviour* b) {
@@ -62,8 +94,8 @@ void Engine::Internals::Unregister(Behaviour* b) {
 
 void Engine::Internals::CompactBehaviours() {
     Compact(behaviours, holes, [](Behaviour* b) -> std::size_t& { return b->slot_; });
-    Compact(updates.list, updates.holes, [](Behaviour* b) -> std::size_t& { return b->updateSlot_; });
-    Compact(lateUpdates.list, lateUpdates.holes, [](Behaviour* b) -> std::size_t& { return b->lateUpdateSlot_; });
+    Compact(updates, &Behaviour::updateSlot_);
+    Compact(lateUpdates, &Behaviour::lateUpdateSlot_);
 }
 
 Engine::Engine() : in_(std::make_unique<Internals>()) {
@@ -242,8 +274,13 @@ namespace {
 // Behaviours added while this runs are beyond n and get their first call next frame.
 void DispatchUpdates(Engine::Internals::PhaseList& phase, const char* hook, void (*call)(Behaviour*),
                      bool Behaviour::*ranDefault, std::size_t Behaviour::*slot) {
-    // Behaviours added during the pass wait for the next frame.
-    for (std::size_t i = 0, n = phase.list.size(); i < n; ++i) {
+    // Behaviours added during the pass wait for the next frame. One that shows again during the
+    // pass and comes later in creation order still runs in it, as if the whole list were walked.
+    if (phase.dirty) Reactivate(phase);
+    const std::size_t n = phase.list.size();
+    for (std::size_t k = 0; k < phase.active.size(); ++k) {
+        const std::size_t i = phase.active[k];
+        if (i >= n) break;
         Behaviour* b = phase.list[i];
         if (!b || !NodeAccess::Updatable(b)) continue;
         try {
@@ -253,6 +290,11 @@ void DispatchUpdates(Engine::Internals::PhaseList& phase, const char* hook, void
         }
         // Destroys wait for the end of the frame, so b is still alive here.
         if (b->*ranDefault) DropFrom(phase, b, b->*slot);
+        if (phase.dirty) {
+            Reactivate(phase);
+            k = static_cast<std::size_t>(std::upper_bound(phase.active.begin(), phase.active.end(), i) -
+                                         phase.active.begin()) - 1;
+        }
     }
 }
 }  // namespace

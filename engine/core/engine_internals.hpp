@@ -100,10 +100,15 @@ struct Engine::Internals {
     std::vector<Behaviour*> behaviours;  // creation order; null where one was destroyed
     std::size_t holes = 0;
     // The behaviours whose Update / LateUpdate may do something, in creation order; null where one
-    // was destroyed or turned out to have only the empty default.
+    // was destroyed or turned out to have only the empty default. `on` mirrors which of them are
+    // showing and enabled, and `active` lists those slots, redone only after one switched: a frame
+    // never touches a hidden behaviour (a parked pool of thousands costs nothing).
     struct PhaseList {
         std::vector<Behaviour*> list;
+        std::vector<std::uint8_t> on;
+        std::vector<std::size_t> active;
         std::size_t holes = 0;
+        bool dirty = false;
     };
     PhaseList updates;
     PhaseList lateUpdates;
@@ -130,6 +135,8 @@ struct Engine::Internals {
     Scene* CreationScene() const { return building ? building : active; }
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
+    // The behaviour started or stopped showing-and-enabled.
+    void Switched(Behaviour* b);
     void CompactBehaviours();
     // Plain loads may run at once only when nothing of the engine is on the stack.
     bool quiescent(const Engine& e) const { return !e.inFrame() && dispatchDepth == 0; }

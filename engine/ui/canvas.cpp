@@ -107,7 +107,22 @@ void Canvas::ForceUpdateCanvases() {
         for (Canvas* c : roots) LayoutRebuilder::Rebuild(*c->node());
         LayoutRebuilder::ClearDirty();
     }
-    for (Canvas* c : roots) c->rectTransform()->SyncTree();
+    // Positions follow their anchors already unless something under the canvas changed since the
+    // last sync: every move, size or parent change goes through a setter that marks the tree. A
+    // page of hidden screens is then not walked every frame.
+    auto topOf = [](const Canvas* c) {
+        const Node* n = c->node();
+        while (n->parent()) n = n->parent();
+        return n;
+    };
+    for (Canvas* c : roots)
+        if (c->syncedStamp_ != topOf(c)->changeStamp() || c->syncedStructure_ != Node::structureVersion())
+            c->rectTransform()->SyncTree();
+    // Noted only after every sync: canvases that share a tree would otherwise wake each other.
+    for (Canvas* c : roots) {
+        c->syncedStamp_ = topOf(c)->changeStamp();
+        c->syncedStructure_ = Node::structureVersion();
+    }
     updating_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -61,6 +62,9 @@ private:
     float scaleFactor_ = 1.0f;
     float manualScale_ = 1.0f;
     long long enableSerial_ = 0;
+    // The tree as it was after the last sync of this canvas's positions (see ForceUpdateCanvases).
+    std::uint64_t syncedStamp_ = 0;
+    std::uint64_t syncedStructure_ = ~std::uint64_t{0};
     static inline std::vector<Canvas*> enabled_;
     static inline long long serial_ = 0;
     static inline bool updating_ = false;

@@ -266,3 +266,39 @@ TEST_F(Lifecycle, BehavioursWithoutUpdateLeaveTheFrameLoopAndTheRestKeepTheirOrd
     runner.RunFrames(2);
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
 }
+
+TEST_F(Lifecycle, ShowingAndHidingDuringUpdateKeepsCreationOrder) {
+    std::string order;
+    Node* n[3];
+    Probe* p[3];
+    for (int i = 0; i < 3; ++i) {
+        n[i] = Node::Create("n");
+        p[i] = Quiet(n[i]->AddComponent<Probe>(std::string(1, static_cast<char>('a' + i))));
+        p[i]->onUpdate = [&order](Probe& self) { order += self.tag; };
+    }
+    runner.RunFrames(1);
+    n[1]->SetActive(false);
+    // A later behaviour shown during the pass runs in it; an earlier one hidden stops next frame.
+    p[0]->onUpdate = [&](Probe& self) {
+        order += self.tag;
+        n[1]->SetActive(true);
+    };
+    p[2]->onUpdate = [&](Probe& self) {
+        order += self.tag;
+        n[0]->SetActive(false);
+    };
+    order.clear();
+    runner.RunFrames(1);
+    EXPECT_EQ(order, "abc");
+    // An earlier behaviour shown during the pass waits for the next frame.
+    p[2]->onUpdate = [&](Probe& self) {
+        order += self.tag;
+        n[0]->SetActive(true);
+    };
+    order.clear();
+    runner.RunFrames(1);
+    EXPECT_EQ(order, "bc");
+    order.clear();
+    runner.RunFrames(1);
+    EXPECT_EQ(order, "abc");
+}
