@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "engine/io/storage_error.hpp"
@@ -148,6 +152,25 @@ TEST(SettingsFile, NumbersOutOfRangeReadAsMissingAndTheOtherSettingsStay) {
     TempDir dir;
     dir.Write("settings.json", R"({"version": 1, "values": {"f": 3e38}})");
     EXPECT_FLOAT_EQ(SettingsFile(dir / "settings.json").GetFloat("f"), 3e38f) << "the largest floats still read";
+}
+
+// A FIFO at settings.json once blocked start-up for good, a link to /dev/zero read until the
+// memory ran out.
+TEST(SettingsFile, SomethingThatIsNotAFileAtItsPathIsSetAsideWithoutReadingIt) {
+    for (const char* what : {"fifo", "device", "folder"}) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        const auto path = dir / "settings.json";
+        if (std::string_view(what) == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        if (std::string_view(what) == "device") std::filesystem::create_symlink("/dev/zero", path);
+        if (std::string_view(what) == "folder") std::filesystem::create_directory(path);
+        engine::ScopedLogCapture log;
+        SettingsFile s(path);
+        EXPECT_NE(s.loadProblem().find("settings.json.damaged-1"), std::string::npos) << s.loadProblem();
+        s.SetInt("a", 1);
+        s.Save();
+        EXPECT_EQ(SettingsFile(path).GetInt("a"), 1);
+    }
 }
 
 TEST(SettingsFile, SaveFailureIsReportedAsStorageError) {
