@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_audio_device.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_render_target.hpp"
+#include "platform/sdl/sdl_rumble.hpp"
 #include "platform/sdl/sdl_screen_capture.hpp"
 #include "platform/sdl/ttf_font_metrics.hpp"
 
@@ -54,7 +55,15 @@ public:
         // Interface texts are laid out with the fonts that draw them.
         engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
         engine::ScreenCapture::Install(&capture_);
-        app::MiscellaneousHelper::Install(std::make_shared<DesktopDeviceLibrary>());
+        auto library = std::make_shared<DesktopDeviceLibrary>();
+        if (engine::Application::isHeadless) {
+            // Nobody is at a headless run to see a browser open or to hold a game pad.
+            library->logLinksOnly = true;
+        } else {
+            library->rumble = [this] { rumble_.Play(); };
+            library->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+        }
+        app::MiscellaneousHelper::Install(std::move(library));
     }
     ~FrameDriver() {
         app::MiscellaneousHelper::Install(nullptr);
@@ -109,6 +118,7 @@ private:
     SdlRenderTarget& target_;
     SceneRenderer renderer_;
     SdlScreenCapture capture_;
+    SdlRumble rumble_;
     std::optional<ScriptPlayer> player_;
     std::optional<std::string> shot_;
 };

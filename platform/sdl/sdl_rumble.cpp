@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_device_library.hpp"
+#include "platform/sdl/sdl_rumble.hpp"
 
 #include <SDL.h>
 
@@ -6,12 +6,12 @@
 
 namespace platform {
 
-SdlDeviceLibrary::~SdlDeviceLibrary() {
+SdlRumble::~SdlRumble() {
     if (haptic_) SDL_HapticClose(haptic_);
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-bool SdlDeviceLibrary::OpenHaptic() {
+bool SdlRumble::OpenHaptic() {
     if (hapticTried_) return haptic_ != nullptr;
     hapticTried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
@@ -29,8 +29,7 @@ bool SdlDeviceLibrary::OpenHaptic() {
     return haptic_ != nullptr;
 }
 
-void SdlDeviceLibrary::Vibrate() {
-    engine::Log::Info("vibrate");
+void SdlRumble::Play() {
     if (OpenHaptic() && SDL_HapticRumblePlay(haptic_, kRumbleStrength, kRumbleMs) != 0)
         engine::Log::Info("rumble failed: {}", SDL_GetError());
 }
