@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpng-dev libjpeg-dev libgif-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libpng-dev libjpeg-dev libgif-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   librsvg2-bin xvfb xauth ccache zenity

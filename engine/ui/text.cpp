@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/io/utf8.hpp"
+#include "engine/ui/line_breaks.hpp"
 
 namespace engine {
 
@@ -258,7 +259,7 @@ TextLayout Text::Layout(float width, bool wrap, float size) const {
         return b && it ? FontStyle::BoldAndItalic : b ? FontStyle::Bold : it ? FontStyle::Italic : FontStyle::Normal;
     };
 
-    // Glyphs with advances, in order; lines broken at '\n' and, when wrapping, at spaces.
+    // Glyphs with advances, in order; lines broken at '\n' and, when wrapping, where the Unicode rules allow.
     std::vector<TextGlyph>& g = out.glyphs;
     std::size_t spanIdx = 0;
     for (std::size_t i = 0; i < p.size();) {
@@ -277,25 +278,46 @@ TextLayout Text::Layout(float width, bool wrap, float size) const {
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> lineRanges;  // [first, end) glyph indices
+    // A line ends at the last break the Unicode rules allow; a run with none (a long word, a
+    // line of Thai the dictionary does not know) is cut at a grapheme cluster, never between a
+    // letter and its marks.
+    thread_local std::vector<std::uint8_t> breakBefore, clusterStart;
+    if (wrap) FindLineBreaks(p, breakBefore, clusterStart);
+    auto breakAllowed = [&](std::size_t k) { return k < g.size() && breakBefore[g[k].byte]; };
+    auto clusterAt = [&](std::size_t k) { return k >= g.size() || clusterStart[g[k].byte]; };
     std::size_t lineStart = 0;
     float x = 0;
-    std::size_t lastSpace = SIZE_MAX;
+    std::size_t lastBreak = SIZE_MAX;
     for (std::size_t k = 0; k < g.size(); ++k) {
         if (g[k].codepoint == U'\n') {
             lineRanges.push_back({lineStart, k + 1});
             lineStart = k + 1;
             x = 0;
-            lastSpace = SIZE_MAX;
+            lastBreak = SIZE_MAX;
             continue;
         }
-        if (g[k].codepoint == U' ') lastSpace = k;
+        if (wrap && k > lineStart && breakAllowed(k) && g[k].codepoint != U' ') lastBreak = k;
         if (wrap && x + g[k].advance > width + 0.001f && k > lineStart && g[k].codepoint != U' ') {
-            std::size_t breakAt = (lastSpace != SIZE_MAX && lastSpace >= lineStart) ? lastSpace + 1 : k;
-            lineRanges.push_back({lineStart, breakAt});
-            lineStart = breakAt;
-            x = 0;
-            for (std::size_t q = lineStart; q < k; ++q) x += g[q].advance;
-            lastSpace = SIZE_MAX;
+            std::size_t breakAt = lastBreak;
+            if (breakAt == SIZE_MAX || breakAt <= lineStart) {
+                breakAt = k;
+                while (breakAt > lineStart + 1 && !clusterAt(breakAt)) --breakAt;
+                if (!clusterAt(breakAt)) {  // one cluster wider than the line: it stays whole
+                    breakAt = k + 1;
+                    while (!clusterAt(breakAt)) ++breakAt;
+                }
+            }
+            if (breakAt < g.size() && breakAt > lineStart) {
+                lineRanges.push_back({lineStart, breakAt});
+                lineStart = breakAt;
+                x = 0;
+                for (std::size_t q = lineStart; q < k; ++q) x += g[q].advance;
+                lastBreak = SIZE_MAX;
+                if (breakAt > k) {  // the whole cluster went on the line before
+                    k = breakAt - 1;
+                    continue;
+                }
+            }
         }
         x += g[k].advance;
     }

@@ -127,3 +127,71 @@ TEST(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_LE(lay.height, 50.0f);
     EXPECT_GT(Text::fontMetrics().LineHeight(lay.fontSize + 1) * 2, 50.0f);  // one size up would not fit
 }
+
+namespace {
+
+// The lines a wrapping label of `width` makes of `text`, each as its UTF-8 text.
+std::vector<std::string> WrappedLines(const std::string& text, float width) {
+    Node* n = Node::Create("Label");
+    RectTransform::Of(n)->SetSizeDelta({width, 10000});
+    auto* t = n->AddComponent<Text>();
+    t->fontSize = 20;
+    t->supportRichText = false;
+    t->text = text;
+    const TextLayout& lay = t->GenerateLayout();
+    std::vector<std::string> lines;
+    for (const TextLine& l : lay.lines) {
+        const std::size_t from = lay.glyphs[l.firstGlyph].byte;
+        const std::size_t to = l.firstGlyph + l.glyphCount < lay.glyphs.size()
+                                   ? lay.glyphs[l.firstGlyph + l.glyphCount].byte
+                                   : lay.rich.plain.size();
+        lines.push_back(lay.rich.plain.substr(from, to - from));
+    }
+    Node::Destroy(n);
+    return lines;
+}
+
+}  // namespace
+
+// Texts without spaces break where the Unicode rules allow, and never between a letter and the
+// marks written on it.
+TEST(TextLayoutTest, WrapsByUnicodeRulesAndKeepsLettersWithTheirMarks) {
+    platform::HeadlessRunner runner;
+    struct Case {
+        std::string text;
+        char32_t letter;
+        float widthInLetters;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aaa aaa aa", U'a', 7.5f, {"aaa aaa ", "aa"}},
+        {"aaaaaaaaaa", U'a', 4.5f, {"aaaa", "aaaa", "aa"}},  // no break allowed: cut between letters
+        {"\u65e5\u65e5\u65e5\u306e\u65e5", U'\u65e5', 2.5f, {"\u65e5\u65e5", "\u65e5\u306e", "\u65e5"}},
+        // A letter with two marks (one cluster of three code points) stays whole even when it
+        // alone is wider than the line.
+        {"\u0e2a\u0e34\u0e4c\u0e2a\u0e34\u0e4c", U'\u0e2a', 2.0f, {"\u0e2a\u0e34\u0e4c", "\u0e2a\u0e34\u0e4c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float letter = Text::fontMetrics().Advance(c.letter, 20, FontStyle::Normal);
+        EXPECT_EQ(WrappedLines(c.text, c.widthInLetters * letter + 0.5f), c.lines);
+    }
+    // Thai: whatever the width, no line starts with a mark, and the lines add up to the text.
+    const float thaiLetter = Text::fontMetrics().Advance(U'\u0e01', 20, FontStyle::Normal);
+    const std::string thai = "\u0e44\u0e21\u0e49\u0e01\u0e32\u0e22\u0e2a\u0e34\u0e17\u0e18\u0e34\u0e4c";  // magic wand
+    for (float letters : {1.0f, 2.5f, 3.5f, 5.0f, 8.0f}) {
+        SCOPED_TRACE(letters);
+        const auto lines = WrappedLines(thai, letters * thaiLetter + 0.5f);
+        std::string joined;
+        for (const std::string& l : lines) {
+            joined += l;
+            ASSERT_FALSE(l.empty());
+            ASSERT_GE(l.size(), 3u);  // Thai letters are three bytes each
+            const char32_t first = (l[0] & 0x0F) << 12 | (l[1] & 0x3F) << 6 | (l[2] & 0x3F);
+            for (char32_t mark : {U'\u0e31', U'\u0e34', U'\u0e35', U'\u0e36', U'\u0e37', U'\u0e38', U'\u0e39',
+                                  U'\u0e47', U'\u0e48', U'\u0e49', U'\u0e4a', U'\u0e4b', U'\u0e4c'})
+                EXPECT_NE(first, mark) << "line \"" << l << "\" starts with a mark";
+        }
+        EXPECT_EQ(joined, thai);
+    }
+}
