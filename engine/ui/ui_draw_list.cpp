@@ -145,6 +145,7 @@ void UIDrawList::Emit(const Source& s, float alpha, const Rect& screen) {
     it.world = s.world;
     it.clipped = s.clipped;
     it.clipRect = s.clipRect;
+    it.alpha = alpha;
     it.localRect = s.rect;
     it.screenBounds = s.rectBounds;
     if (s.kind == UIDrawItem::Kind::Image) {

@@ -33,6 +33,8 @@ struct UIDrawItem {
     const Texture2D* texture = nullptr;
     // Tint after canvas-group alpha; for effect copies the effect's color (alpha multiplied).
     Color color = Color::white();
+    // The canvas-group alpha alone (a text's spans carry colors of their own).
+    float alpha = 1.0f;
     // Shadow or outline copy shifted by `offset` local units, drawn before the graphic itself.
     bool effect = false;
     Vector2 offset;

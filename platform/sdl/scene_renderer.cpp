@@ -66,12 +66,6 @@ bool DigitsOnly(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect r;
-    if (!SDL_IntersectRect(&a, &b, &r)) r = {0, 0, 0, 0};
-    return r;
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SdlRenderTarget& target, FontLibrary* fonts)
@@ -401,82 +395,75 @@ void SceneRenderer::DrawTextMesh(const engine::TextMesh& t, const Matrix4x4& m) 
 }
 
 void SceneRenderer::DrawCanvases() {
-    engine::Canvas::ForceUpdateCanvases();
-    SDL_Rect full{0, 0, target_.width(), target_.height()};
-    for (engine::Canvas* c : engine::Canvas::RootCanvasesInOrder()) {
-        if (!c->node()) continue;
-        DrawUiNode(*c->node(), 1.0f, full, false);
+    // The engine's interface list: in order, culled, with clips and alphas worked out. It keeps
+    // its walk of the tree while nothing there changes.
+    uiList_.Build();
+    bool clipping = false;
+    SDL_Rect current{0, 0, 0, 0};
+    for (const engine::UIDrawItem& item : uiList_.items()) {
+        // Effect copies are drawn with the text they belong to; images have none here.
+        if (item.effect) continue;
+        if (item.clipped) {
+            const Rect& c = item.clipRect;
+            SDL_Rect r{static_cast<int>(std::floor(c.xMin())), static_cast<int>(std::floor(static_cast<float>(height_) - c.yMax())),
+                       static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+            if (!clipping || !SDL_RectEquals(&r, &current)) SetClip(&r);
+            current = r;
+            clipping = true;
+        } else if (clipping) {
+            SetClip(nullptr);
+            clipping = false;
+        }
+        DrawUiItem(item);
     }
     SetClip(nullptr);
 }
 
-void SceneRenderer::DrawUiNode(const engine::Node& node, float alpha, SDL_Rect clip, bool clipped) {
-    if (!node.activeInHierarchy()) return;
-    for (const auto* g : node.GetComponents<engine::CanvasGroup>()) {
-        alpha *= g->alpha;
-        if (g->ignoreParentGroups) break;
-    }
-    if (alpha <= 0.0f) return;
-    const engine::Mask* mask = node.GetComponent<engine::Mask>();
-    const bool masks = (mask && mask->enabled()) || node.GetComponent<engine::RectMask2D>();
-    const engine::RectTransform* rt = node.GetComponent<engine::RectTransform>();
-    const Matrix4x4 m = node.localToWorldMatrix();
-    const float scale = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0]);
-
-    if (auto* g = node.GetComponent<engine::Graphic>(); g && g->enabled() && rt && !(mask && !mask->showMaskGraphic)) {
-        const float a = alpha;
-        if (auto* img = dynamic_cast<const engine::Image*>(g)) {
-            const auto& sp = img->sprite.get();
+void SceneRenderer::DrawUiItem(const engine::UIDrawItem& item) {
+    const Matrix4x4& m = item.world;
+    const SDL_Color col = Painter::ToSdl(item.color);
+    switch (item.kind) {
+        case engine::UIDrawItem::Kind::Image: {
+            const engine::Image& img = item.image();
+            const auto& sp = img.sprite.get();
             SDL_Texture* tex = sp ? target_.TextureFor(sp->texture) : nullptr;
-            SDL_Color col = Painter::ToSdl(img->color, a);
-            Rect dr = img->drawRect();
-            if (dr.width > 0 && dr.height > 0 && (tex || !sp)) {
-                if (!sp) {
-                    DrawQuad(nullptr, m, dr, {}, col);
-                } else if (img->type == engine::Image::Type::Sliced &&
-                           (sp->border.left + sp->border.right + sp->border.top + sp->border.bottom) > 0) {
-                    // Nine pieces: corners keep their size, edges and centre stretch.
-                    const auto& b = sp->border;
-                    Rect uvr = sp->uvRect();
-                    float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
-                    float l = b.left, r = b.right, bo = b.bottom, to = b.top;
-                    float k = std::min({1.0f, dr.width / std::max(1e-3f, l + r), dr.height / std::max(1e-3f, bo + to)});
-                    float xs[4] = {dr.xMin(), dr.xMin() + l * k, dr.xMax() - r * k, dr.xMax()};
-                    float ys[4] = {dr.yMin(), dr.yMin() + bo * k, dr.yMax() - to * k, dr.yMax()};
-                    float us[4] = {uvr.xMin(), uvr.xMin() + l / tw, uvr.xMax() - r / tw, uvr.xMax()};
-                    float vs[4] = {uvr.yMin(), uvr.yMin() + bo / th, uvr.yMax() - to / th, uvr.yMax()};
-                    for (int yi = 0; yi < 3; ++yi)
-                        for (int xi = 0; xi < 3; ++xi)
-                            if (xs[xi + 1] > xs[xi] && ys[yi + 1] > ys[yi])
-                                DrawQuad(tex, m, Rect::MinMax(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1]),
-                                             Rect::MinMax(us[xi], vs[yi], us[xi + 1], vs[yi + 1]), col);
-                } else {
-                    DrawQuad(tex, m, dr, img->drawUV(), col);
-                }
+            const Rect& dr = item.localRect;
+            if (sp && !tex) break;  // a sprite whose texture is missing draws nothing
+            if (!sp) {
+                DrawQuad(nullptr, m, dr, {}, col);
+            } else if (img.type == engine::Image::Type::Sliced &&
+                       (sp->border.left + sp->border.right + sp->border.top + sp->border.bottom) > 0) {
+                // Nine pieces: corners keep their size, edges and centre stretch.
+                const auto& b = sp->border;
+                Rect uvr = sp->uvRect();
+                float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
+                float l = b.left, r = b.right, bo = b.bottom, to = b.top;
+                float k = std::min({1.0f, dr.width / std::max(1e-3f, l + r), dr.height / std::max(1e-3f, bo + to)});
+                float xs[4] = {dr.xMin(), dr.xMin() + l * k, dr.xMax() - r * k, dr.xMax()};
+                float ys[4] = {dr.yMin(), dr.yMin() + bo * k, dr.yMax() - to * k, dr.yMax()};
+                float us[4] = {uvr.xMin(), uvr.xMin() + l / tw, uvr.xMax() - r / tw, uvr.xMax()};
+                float vs[4] = {uvr.yMin(), uvr.yMin() + bo / th, uvr.yMax() - to / th, uvr.yMax()};
+                for (int yi = 0; yi < 3; ++yi)
+                    for (int xi = 0; xi < 3; ++xi)
+                        if (xs[xi + 1] > xs[xi] && ys[yi + 1] > ys[yi])
+                            DrawQuad(tex, m, Rect::MinMax(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1]),
+                                     Rect::MinMax(us[xi], vs[yi], us[xi + 1], vs[yi + 1]), col);
+            } else {
+                DrawQuad(tex, m, dr, item.uv, col);
             }
-        } else if (auto* raw = dynamic_cast<const engine::RawImage*>(g)) {
-            SDL_Texture* tex = raw->texture.get() ? target_.TextureFor(raw->texture.get()) : nullptr;
-            if (tex) DrawQuad(tex, m, rt->rect(), raw->uvRect, Painter::ToSdl(raw->color, a));
-        } else if (auto* text = dynamic_cast<const engine::Text*>(g)) {
-            DrawUiText(*text, m, scale, a);
+            break;
+        }
+        case engine::UIDrawItem::Kind::RawImage: {
+            SDL_Texture* tex = item.rawImage().texture.get() ? target_.TextureFor(item.rawImage().texture.get()) : nullptr;
+            if (tex) DrawQuad(tex, m, item.localRect, item.uv, col);
+            break;
+        }
+        case engine::UIDrawItem::Kind::Text: {
+            const float scale = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0]);
+            DrawUiText(item.text(), m, scale, item.alpha);
+            break;
         }
     }
-
-    if (masks && rt) {
-        Rect s = rt->screenRect();
-        SDL_Rect mine{static_cast<int>(std::floor(s.xMin())), static_cast<int>(std::floor(static_cast<float>(height_) - s.yMax())),
-                      static_cast<int>(std::ceil(s.width)), static_cast<int>(std::ceil(s.height))};
-        SDL_Rect inner = clipped ? Intersect(clip, mine) : mine;
-        if (inner.w <= 0 || inner.h <= 0) return;
-        SetClip(&inner);
-        for (const auto& ch : node.children()) DrawUiNode(*ch, alpha, inner, true);
-        if (clipped)
-            SetClip(&clip);
-        else
-            SetClip(nullptr);
-        return;
-    }
-    for (const auto& ch : node.children()) DrawUiNode(*ch, alpha, clip, clipped);
 }
 
 void SceneRenderer::DrawUiText(const engine::Text& text, const Matrix4x4& m, float scale, float alpha) {

@@ -10,6 +10,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/ui_draw_list.hpp"
 #include "platform/sdl/digit_atlas.hpp"
 #include "platform/sdl/grid_drawer.hpp"
 #include "platform/sdl/painter.hpp"
@@ -28,7 +29,7 @@ class FontLibrary;
 
 // Draws the engine's scenes with one SDL renderer: world parts through every showing camera in
 // camera order (each camera clears and clips to its own viewport), then the interface canvases
-// in their order on top.
+// in their order on top, from the engine's interface draw list.
 //
 // World parts go through each camera's draw list, which already leaves out what is off screen.
 // Unturned parts become plain fills and copies (see Painter), so a board of thousands of cells
@@ -71,7 +72,7 @@ private:
     void CheckRenderer();
     void DrawWorld(const engine::Camera& camera, std::size_t slot);
     void DrawCanvases();
-    void DrawUiNode(const engine::Node& node, float alpha, SDL_Rect clip, bool clipped);
+    void DrawUiItem(const engine::UIDrawItem& item);
     void DrawTextMesh(const engine::TextMesh& text, const engine::Matrix4x4& toScreen);
     void DrawUiText(const engine::Text& text, const engine::Matrix4x4& toScreen, float scale, float alpha);
     void SetClip(const SDL_Rect* clip);
@@ -96,6 +97,7 @@ private:
     GridDrawer grids_;
     std::int64_t frame_ = 0;
     std::vector<engine::DrawList> lists_;
+    engine::UIDrawList uiList_;
     std::vector<engine::Camera*> cameras_;
     struct MeshLine {
         SDL_Texture* tex;

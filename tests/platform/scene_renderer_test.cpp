@@ -179,6 +179,27 @@ TEST_F(SceneFixture, InterfaceImagesTintTexturesAndMasksClipChildren) {
     EXPECT_TRUE(Near(At(img, 40, 80), {51, 51, 51}));   // the child's part left of the mask
 }
 
+TEST_F(SceneFixture, InterfaceChangesShowOnTheNextFrameThoughItsDrawListIsKept) {
+    Node* canvas = MakeCanvas();
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0.2f, 0.2f, 0.2f};
+    Node* box = Box(canvas, {0, 0, 200, 200});
+    auto* image = box->AddComponent<Image>();
+    image->color = {1, 0, 0};
+    const Rgb grey{51, 51, 51}, red{255, 0, 0}, blue{0, 0, 255};
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 10, 182), red));
+    RectTransform::Of(box)->SetAnchoredPosition({500, 1000});  // moved
+    img = Frame();
+    EXPECT_TRUE(Near(At(img, 10, 182), grey));
+    EXPECT_TRUE(Near(At(img, 60, 90), red));
+    image->color = {0, 0, 1};  // recoloured
+    EXPECT_TRUE(Near(At(Frame(), 60, 90), blue));
+    box->SetActive(false);  // hidden
+    EXPECT_TRUE(Near(At(Frame(), 60, 90), grey));
+    Box(canvas, {0, 0, 200, 200})->AddComponent<Image>()->color = {0, 0, 1};  // a new one
+    EXPECT_TRUE(Near(At(Frame(), 10, 182), blue));
+}
+
 TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
     Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(Fonts()));
     Node* canvas = MakeCanvas();
