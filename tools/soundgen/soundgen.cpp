@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/soundgen/loudness.hpp"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -122,6 +124,23 @@ void FadeEdges(Buffer& b, double seconds = 0.002) {
     }
 }
 
+// Sets the clip's loudness (`speaker`: as a phone speaker plays it) to `target` LUFS. Peaks
+// that would pass -1 dBFS are rounded off softly instead of clipping.
+void Level(Buffer& b, double target, bool speaker) {
+    for (int round = 0; round < 4; ++round) {
+        const soundgen::Loudness l = soundgen::Measure(b, kRate);
+        const double gain = std::pow(10.0, (target - (speaker ? l.speaker : l.lufs)) / 20);
+        constexpr double kCeiling = 0.89;
+        for (double& s : b) {
+            s *= gain;
+            if (std::abs(s) > 0.7 * kCeiling) {
+                const double over = (std::abs(s) - 0.7 * kCeiling) / (0.3 * kCeiling);
+                s = std::copysign(0.7 * kCeiling + 0.3 * kCeiling * std::tanh(over), s);
+            }
+        }
+    }
+}
+
 bool WriteWav(const std::string& path, const Buffer& b) {
     std::ofstream f(path, std::ios::binary);
     if (!f) return false;
@@ -204,20 +223,27 @@ Buffer Fireworks() {
     return b;
 }
 
+// A blast a phone speaker can play: the crack and the body of the explosion sit between 300 Hz
+// and 3 kHz; the deep boom under them is only felt on headphones.
 Buffer PowerUpBomb() {
     Buffer b = Silence(0.9);
     Noise n(99);
     Biquad lp(Biquad::Kind::LowPass, 900, 0.9);
+    Biquad body(Biquad::Kind::BandPass, 700, 0.8);
+    Biquad crack(Biquad::Kind::BandPass, 2200, 0.9);
     double phase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
-        phase += kTwoPi * (35 + 125 * Decay(t, 0.12)) / kRate;
-        lp.Set(900 * Decay(t, 0.2) + 80, 0.9);
-        const double boom = std::sin(phase) * Attack(t, 0.002) * Decay(t, 0.28);
-        const double rumble = lp.Process(n.Next()) * Decay(t, 0.18) * 1.6;
-        b[i] = std::tanh(1.8 * (boom + rumble));  // soft clipping gives the blast its punch
+        phase += kTwoPi * (55 + 170 * Decay(t, 0.1)) / kRate;
+        lp.Set(900 * Decay(t, 0.2) + 120, 0.9);
+        body.Set(350 + 900 * Decay(t, 0.15), 0.8);
+        const double x = n.Next();
+        const double boom = std::sin(phase) * Attack(t, 0.002) * Decay(t, 0.22);
+        const double rumble = lp.Process(x) * Decay(t, 0.16);
+        const double mid = 3.2 * body.Process(x) * Attack(t, 0.001) * Decay(t, 0.17);
+        const double snap = 2.5 * crack.Process(x) * Decay(t, 0.025);
+        b[i] = std::tanh(1.6 * (0.55 * boom + 0.8 * rumble + mid + snap));  // soft clipping gives it punch
     }
-    Normalize(b, 0.75);
     FadeEdges(b, 0.01);
     return b;
 }
@@ -319,7 +345,6 @@ Buffer BackgroundLoop() {
     Buffer out(total);
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < total; ++i) out[i] = lp.Process(b[i]);
-    Normalize(out, 0.5);
     return out;
 }
 
@@ -331,24 +356,36 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const std::pair<const char*, Buffer (*)()> clips[] = {
-        {"click.wav", Click},
-        {"background_loop.wav", BackgroundLoop},
-        {"pick_color.wav", PickColor},
-        {"color_done.wav", ColorDone},
-        {"fireworks.wav", Fireworks},
-        {"power_up_bomb.wav", PowerUpBomb},
-        {"power_up_magic_wand.wav", PowerUpMagicWand},
-        {"power_up_color_splash.wav", PowerUpColorSplash},
-        {"power_up_tornado.wav", PowerUpTornado},
+    // Effects all at one loudness as a phone speaker plays them; the music well under them, so
+    // every effect stands out over it.
+    constexpr double kEffects = -16, kMusic = -33;
+    struct Clip {
+        const char* name;
+        Buffer (*make)();
+        double target;
     };
-    for (const auto& [name, make] : clips) {
+    const Clip clips[] = {
+        {"click.wav", Click, kEffects},
+        {"background_loop.wav", BackgroundLoop, kMusic},
+        {"pick_color.wav", PickColor, kEffects},
+        {"color_done.wav", ColorDone, kEffects},
+        {"fireworks.wav", Fireworks, kEffects},
+        {"power_up_bomb.wav", PowerUpBomb, kEffects},
+        {"power_up_magic_wand.wav", PowerUpMagicWand, kEffects},
+        {"power_up_color_splash.wav", PowerUpColorSplash, kEffects},
+        {"power_up_tornado.wav", PowerUpTornado, kEffects},
+    };
+    std::printf("%s:\n%-28s %9s %9s %9s %8s\n", dir.c_str(), "", "LUFS", "speaker", "<150 Hz", "peak");
+    for (const auto& [name, make, target] : clips) {
         const std::string path = dir + "/" + name;
-        if (!WriteWav(path, make())) {
+        Buffer clip = make();
+        Level(clip, target, true);
+        if (!WriteWav(path, clip)) {
             std::cerr << "soundgen: cannot write " << path << "\n";
             return 1;
         }
-        std::cout << path << "\n";
+        const soundgen::Loudness l = soundgen::Measure(clip, kRate);
+        std::printf("%-28s %9.1f %9.1f %8.0f %% %5.1f dB\n", name, l.lufs, l.speaker, 100 * l.lowShare, l.peakDb);
     }
     return 0;
 }
