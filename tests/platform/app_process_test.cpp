@@ -157,6 +157,22 @@ fs::path ResourcesWithLayout(const TempDir& dir, const std::string& name, const 
     return root;
 }
 
+// A missing built-in list once made the app save its stand-in heart as the user's list, which
+// then hid the real pictures at every later start.
+TEST_F(AppProcess, TheStandInForAMissingBuiltInListIsNeverSaved) {
+    const fs::path root = dir / "resources";
+    fs::create_directories(root);
+    for (const auto& e : fs::directory_iterator(ShippedResources()))
+        if (e.path().filename() != "Animals.bytes") fs::create_symlink(e.path(), root / e.path().filename());
+    SeedReturningUser(Data());
+    Script("frames 400\nquit\n");
+    Child c = Spawn(Headless(), Log(), {"PIXELART_RESOURCES=" + root.string()});
+    Wait(c);
+    EXPECT_EQ(c.Code(), 0) << Read(Log());
+    EXPECT_NE(Read(Log()).find("is a stand-in and is not saved"), std::string::npos) << Read(Log());
+    EXPECT_FALSE(fs::exists(Data() / "Animals.dat"));
+}
+
 // A scene that could not be built once left the app running with no screen and exit code 0.
 TEST_F(AppProcess, ADamagedLayoutEndsTheRunWithAClearMessage) {
     const fs::path root = ResourcesWithLayout(dir, "coloring_screen.xml", "<ColoringScreen><unclosed");
