@@ -1,6 +1,8 @@
 // Launch reads every picture list. Rows: the stream read the app used before (a byte at a time
-// through an iterator), the sized read it uses now, and the whole load (sized read and decode)
-// for scale. Files are the built-in lists from the resource folder; bytes/second is their size.
+// through an iterator), the sized read it uses now, the whole load (sized read and decode) for
+// scale, and the app's load of every list when each also has a saved copy (both read and
+// decoded, the progress carried onto the built-in pictures). Files are the built-in lists from
+// the resource folder; bytes/second is their size.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "app/data/payload_codec.hpp"
+#include "app/data/utils.hpp"
+#include "engine/io/data_folder.hpp"
 #include "engine/io/read_file.hpp"
 #include "engine/io/resources.hpp"
 
@@ -64,9 +68,42 @@ void BM_LaunchListLoad_SizedReadAndDecode(benchmark::State& state) {
     RunReads(state, [](const fs::path& f) { return app::DecodePayload(engine::ReadFileBytes(f, app::kMaxPayloadBytes)); });
 }
 
+void BM_LaunchListLoad_SavedAndBuiltInWithProgressCarried(benchmark::State& state) {
+    const Lists& d = Data();
+    if (d.files.empty()) {
+        state.SkipWithError("no built-in lists in the resource folder");
+        return;
+    }
+    std::string pattern = (fs::temp_directory_path() / "pixelart-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path folder = pattern;
+    engine::DataFolder::Set(folder);
+    app::Utils utils;
+    std::vector<std::string> names;
+    for (const auto& f : d.files) {
+        names.push_back(f.stem().string());
+        auto list = utils.LoadSavedOrBuiltIn(names.back());
+        for (auto& r : list->newHolder)
+            if (r && !r->isColored.empty()) r->isColored[0] = 1;
+        utils.SaveDataToBYTES(names.back(), *list);
+    }
+    for (auto _ : state) {
+        for (const auto& n : names) benchmark::DoNotOptimize(utils.LoadSavedOrBuiltIn(n));
+    }
+    state.SetBytesProcessed(state.iterations() * d.bytes * 2);
+    state.counters["lists"] = static_cast<double>(names.size());
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    engine::DataFolder::Reset();
+}
+
 BENCHMARK(BM_LaunchListRead_StreamBeforehand)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaunchListRead_SizedRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaunchListLoad_SizedReadAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchListLoad_SavedAndBuiltInWithProgressCarried)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
