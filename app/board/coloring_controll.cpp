@@ -11,6 +11,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/grid_renderer.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/physics.hpp"
 #include "engine/scene/layout.hpp"
@@ -81,6 +82,8 @@ void ColoringControll::OnEnable() {
     RefreshMapPositionAndScale();
     touches_.clear();
     ResetAction();
+    // A board built before this ran opens at its own size; otherwise the board asks once built.
+    if (pixelControll && pixelControll->grid() && pixelControll->grid()->columns() > 0) FitOpeningZoom();
     // The palette bar opens with its lowest open number chosen; when the board was built before
     // this ran, follow it, else the board sets it as it builds.
     activeColor = pixelControll && !pixelControll->restOfColors.empty() ? pixelControll->restOfColors.front() : 0;
@@ -335,6 +338,25 @@ void ColoringControll::ZoomOutButtonClicked() {
     SetPanCameraSize(newOrthSize);
     ClampPanCameraPosition();
     SetScreenForSpecificPanCamerSize();
+    RefreshMapPositionAndScale();
+}
+
+float ColoringControll::OpeningSize(int columns, float minLabelPixels) const {
+    const float whole = orthographicSizePanCameraOnStart;
+    if (!panCamera || columns <= 0 || minLabelPixels <= 0.0f) return whole;
+    // The board is 2.5 units wide; the camera shows 2 x size units over its pixel height.
+    const float pixelsHigh = panCamera->pixelRect().height;
+    const float size = 2.5f * pixelsHigh / (2.0f * static_cast<float>(columns) * minLabelPixels);
+    if (size >= whole) return whole;
+    return size >= kDisplayModeSize ? size : whole;
+}
+
+void ColoringControll::FitOpeningZoom() {
+    if (!pixelControll || !pixelControll->grid() || PixelArt::blockPanAndZoom) return;
+    const float size = OpeningSize(pixelControll->fieldMatrix.width(), pixelControll->grid()->minLabelPixels);
+    SetPanCameraSize(size);
+    newOrthSize = size;
+    ClampPanCameraPosition();
     RefreshMapPositionAndScale();
 }
 

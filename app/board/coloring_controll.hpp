@@ -105,6 +105,11 @@ public:
     const std::vector<engine::Touch>& boardTouches() const { return touches_; }
 
     void SetPanCameraOrtographicSizeForShare(float size);
+    // The size the board opens at: the whole picture, or closer when that makes the numbers
+    // readable without leaving the zoomed-out display mode.
+    float OpeningSize(int columns, float minLabelPixels) const;
+    // Opens the camera at OpeningSize for the board just built.
+    void FitOpeningZoom();
     void ResetZoomAndPanForEffects();
     void FadeZoomAndPanWhenFinished();
 

@@ -11,6 +11,7 @@
 #include "app/board/power_ups_controller.hpp"
 #include "app/board/scanline_fill.hpp"
 #include "app/data/category_code.hpp"
+#include "app/data/utils.hpp"
 #include "app/data/pixel_art_photo_holder_multi.hpp"
 #include "app/data/save_retry.hpp"
 #include "app/data/settings_keys.hpp"
@@ -346,6 +347,8 @@ void PixelArt::OnEnable() {
     LoadFromCategory();
     GenerateColors();
     CountFinished();
+    // Numbers are the point of the board: open close enough to read them when the picture allows.
+    if (ColoringControll* camera = ColoringControll::coloringControll) camera->FitOpeningZoom();
     if (finishedInPrecentigeGO) finishedInPrecentigeGO->SetActive(true);
     shown_ = true;
     if (!customizationBuilt_) {
@@ -390,6 +393,9 @@ void PixelArt::ClearBoard() {
 void PixelArt::OnApplicationPause(bool paused) {
     if (!paused || !shown_) return;
     SaveAtSavePoint();
+    // The save wrote the edit time, and coloring the started note, into the settings: an app
+    // in the background may be ended without another word, so they go to disk now.
+    engine::SettingsStore::TrySave();
 }
 
 void PixelArt::SaveAtSavePoint() {
@@ -418,8 +424,10 @@ void PixelArt::SaveCurrentProgrees() {
     PixelArtPhotoHolderMulti* list = ListOf(currentCategory);
     if (!list || currentImage < 0) return;
     const auto index = static_cast<std::size_t>(currentImage);
-    if (index >= list->newHolder.size()) list->newHolder.resize(index + 1);
-    list->newHolder[index] = holder;
+    if (index >= list->newHolder.size() || list->newHolder[index] != holder) {
+        // The record goes back into its list only when it can be stored there.
+        if (!AdmitRecord(*list, index, holder, std::to_string(currentCategory))) return;
+    }
 
     switch (currentCategory) {
         case CategoryCode::CUSTOM_PHOTOS: gallery->RefreshCustomPhoto(holder, currentImage); break;

@@ -164,6 +164,8 @@ engine::Routine PowerUpsController::TornadoSequence() {
     if (tornadoEffect) tornadoEffect->SetLocalPosition({tornadoEffect->localPosition.x, 1.0f, tornadoEffect->localPosition.z});
     co_await engine::WaitForSeconds(kTornadoLow);
     colorHalfOfPixelsActivated = false;
+    // The effect loops; its sequence is over, so it stops emitting and lets the last particles go.
+    if (auto* particles = tornadoEffect ? tornadoEffect->GetComponent<engine::ParticleEffect>() : nullptr) particles->Stop();
     if (pixelControll) pixelControll->ColorHalfOfUncoloredPixels();
 }
 

@@ -83,7 +83,26 @@ std::optional<PixelPhotoHolderBytesMulti> Utils::FromByteArray(std::span<const s
 }
 
 std::vector<std::uint8_t> Utils::ToByteArray(const PixelArtPhotoHolderMulti& list) const {
-    return EncodePayload(ToStorageForm(list));
+    // A picture that cannot be stored is left out (its slot written empty, so the others keep
+    // their places) and named in the log, rather than failing the whole list at every save.
+    PixelPhotoHolderBytesMulti out;
+    out.newHolder.reserve(list.newHolder.size());
+    for (std::size_t i = 0; i < list.newHolder.size(); ++i) {
+        const auto& slot = list.newHolder[i];
+        if (!slot) {
+            out.newHolder.emplace_back(std::nullopt);
+            continue;
+        }
+        PixelPhotoHolderBytes bytes = ToStorageForm(*slot);
+        try {
+            ValidateStorageForm(bytes);
+            out.newHolder.emplace_back(std::move(bytes));
+        } catch (const engine::StorageError& e) {
+            engine::Log::Error("picture {} is left out of the saved list: {}", i, e.what());
+            out.newHolder.emplace_back(std::nullopt);
+        }
+    }
+    return EncodePayload(out);
 }
 
 namespace {
@@ -174,6 +193,28 @@ std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_vi
     }
     if (saved && builtIn) return CarryProgress(*saved, std::move(*builtIn));
     return saved ? std::move(saved) : std::move(builtIn);
+}
+
+std::string StorageProblem(const PixelArtPhotoHolder& record) {
+    try {
+        ValidateStorageForm(ToStorageForm(record));
+    } catch (const engine::StorageError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+bool AdmitRecord(PixelArtPhotoHolderMulti& list, std::size_t index, std::shared_ptr<PixelArtPhotoHolder> record,
+                 std::string_view listName) {
+    if (record) {
+        if (std::string why = StorageProblem(*record); !why.empty()) {
+            engine::Log::Error("picture {} of list {} refused: {}", index, listName, why);
+            return false;
+        }
+    }
+    if (index >= list.newHolder.size()) list.newHolder.resize(index + 1);
+    list.newHolder[index] = std::move(record);
+    return true;
 }
 
 }  // namespace app

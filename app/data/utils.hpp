@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,5 +61,13 @@ public:
     // write outside the data folder.
     static std::filesystem::path SavedFilePath(std::string_view name);
 };
+
+// Empty when the picture can be stored as it is; otherwise what keeps it from being stored.
+std::string StorageProblem(const PixelArtPhotoHolder& record);
+// Puts a picture into a list at `index` (growing the list) only when it can be stored: one that
+// cannot would make every later save of the whole list fail. A refused picture is logged with
+// the list's name and false returned; the list is left as it was.
+bool AdmitRecord(PixelArtPhotoHolderMulti& list, std::size_t index, std::shared_ptr<PixelArtPhotoHolder> record,
+                 std::string_view listName);
 
 }  // namespace app

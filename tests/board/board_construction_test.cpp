@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/board/box_colider_size_fitter.hpp"
+#include "app/data/settings_keys.hpp"
 #include "app/data/utils.hpp"
 #include "engine/render/box_collider.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -13,6 +14,7 @@ namespace app::test {
 namespace {
 
 using engine::Color;
+using engine::SettingsStore;
 
 TEST_F(BoardTest, BuildPlacesOneCellPerNonEmptyCellWithItsSlotsAndPreview) {
     // Column 0 bottom to top: 0, empty; column 1: colored 1, 0; column 2: 1, 1.
@@ -167,10 +169,16 @@ TEST_F(BoardTest, LeavingSavesOnceEmptiesTheBoardAndDropsTheBar) {
     EXPECT_TRUE(engine::SettingsStore::HasKey("TimeOfEditAnimals0"));
 }
 
-TEST_F(BoardTest, GoingToTheBackgroundWhileColoringSavesTheList) {
+TEST_F(BoardTest, GoingToTheBackgroundWhileColoringSavesTheListAndFlushesWhatTheSaveNoted) {
+    const auto settings = Utils::SavedFilePath("Animals").parent_path() / "settings.json";
+    SettingsStore::Open(settings);
     Open(Picture({"01"}));
+    Press(0, 0);
     runner->Pause(true);
     EXPECT_TRUE(std::filesystem::exists(Utils::SavedFilePath("Animals")));
+    SettingsStore::Open(settings);  // what a restart would read
+    EXPECT_TRUE(SettingsStore::HasKey("TimeOfEditAnimals0")) << "the edit time stayed in memory only";
+    EXPECT_TRUE(SettingsStore::HasKey(SettingsKeys::PictureStartedNote("Animals0")));
 }
 
 TEST_F(BoardTest, AFailedSaveStillTearsTheBoardDown) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "tests/board/touch_board_fixture.hpp"
 
@@ -151,6 +152,19 @@ TEST_F(PowerEffects, TornadoAtHalfDoneColorsTheRestAndFinishes) {
     EXPECT_EQ(ColoredCells().size(), 400u);
     EXPECT_TRUE(record->isFinished);
     EXPECT_TRUE(app::PixelArt::blockPanAndZoom);
+    EXPECT_EQ(board->finishPercentage, 100) << "the line beside the fireworks read 99 %";
+    EXPECT_EQ(board->previewTexture->GetPixel32(15, 3), record->colors[0].ToBytes()) << "the navigator's preview follows";
+}
+
+TEST_F(PowerEffects, TheTornadosParticlesStopWithItsSequence) {
+    BuildFilled(20, 20);
+    Arm(powerUps->ColorHalfButton);
+    auto* particles = powerUps->tornadoEffect->GetComponent<engine::ParticleEffect>();
+    Hold(1.0);
+    ASSERT_TRUE(particles->isPlaying());
+    Hold(0.6 + 1.2);  // the sequence, then the longest particle life
+    EXPECT_EQ(particles->particleCount(), 0) << "it looped over the board for good";
+    EXPECT_FALSE(particles->isPlaying());
 }
 
 }  // namespace

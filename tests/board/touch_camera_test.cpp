@@ -160,3 +160,35 @@ TEST_F(TouchBoard, FinishedPictureMovesTheCameraForShowingOnTheNextFrame) {
 
 }  // namespace
 }  // namespace touch_test
+
+namespace touch_test {
+namespace {
+
+// 80 and 100 wide pictures used to open with cells too small for their numbers; they now open
+// just close enough to read them, still in the zoomed-out mode. Pictures that cannot get there
+// without leaving that mode, and small ones, open whole.
+TEST_F(TouchBoard, TheBoardOpensWhereItsNumbersCanBeRead) {
+    struct Case {
+        int side;
+        bool whole;
+    } cases[] = {{20, true}, {50, true}, {80, false}, {100, false}, {150, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        BuildFilled(c.side, c.side);
+        const float cellPixels = ScreenOf(1, 0).x - ScreenOf(0, 0).x;
+        if (c.whole) {
+            EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
+        } else {
+            EXPECT_LT(CameraSize(), 2.36f);
+            EXPECT_GE(CameraSize(), 1.2f);
+            EXPECT_GE(cellPixels, board->grid()->minLabelPixels - 0.01f);
+            EXPECT_FALSE(ColoringControll::smallOrthograficSize);
+        }
+        if (c.side <= 50) EXPECT_GE(cellPixels, board->grid()->minLabelPixels);
+        parts.screenController->ActivateScreen(false);
+        runner->Step();
+    }
+}
+
+}  // namespace
+}  // namespace touch_test

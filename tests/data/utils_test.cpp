@@ -287,3 +287,52 @@ TEST(ShippedLists, EveryBuiltInListDecodes) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// A picture whose cell numbers run past its palette cannot be stored.
+std::shared_ptr<PixelArtPhotoHolder> Unstorable(int id) {
+    auto r = std::make_shared<PixelArtPhotoHolder>(FromStorageForm(testing::SamplePicture(id, 3, 2)));
+    r->fields[1] = static_cast<std::int16_t>(r->colors.size() + 4);
+    return r;
+}
+
+struct LogLines {
+    std::vector<std::string> errors;
+    engine::Log::Sink previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    ~LogLines() { engine::Log::SetSink(previous); }
+};
+
+TEST_F(UtilsTest, OneUnstorablePictureIsLeftOutAndTheRestOfItsListIsStillSaved) {
+    PixelArtPhotoHolderMulti list;
+    list.Initialize({Picture(0), Unstorable(1), Picture(2)});
+    LogLines log;
+    ASSERT_NO_THROW(utils.SaveDataToBYTES("Animals", list)) << "one bad picture used to fail the whole list";
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("picture 1"), std::string::npos) << log.errors[0];
+    PixelArtPhotoHolderMulti back = utils.GetDataFromSavedBYTES("Animals");
+    ASSERT_EQ(back.newHolder.size(), 3u) << "the others keep their places";
+    EXPECT_EQ(back.newHolder[0]->id, 0);
+    EXPECT_EQ(back.newHolder[1], nullptr);
+    EXPECT_EQ(back.newHolder[2]->id, 2);
+}
+
+TEST_F(UtilsTest, AListRefusesAnUnstorablePictureWhereItEnters) {
+    PixelArtPhotoHolderMulti list;
+    list.Initialize({Picture(0)});
+    LogLines log;
+    EXPECT_FALSE(AdmitRecord(list, 1, Unstorable(1), "Animals"));
+    EXPECT_EQ(list.newHolder.size(), 1u) << "the list is left as it was";
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("Animals"), std::string::npos) << log.errors[0];
+    EXPECT_TRUE(AdmitRecord(list, 3, Picture(3), "Animals"));
+    ASSERT_EQ(list.newHolder.size(), 4u);
+    EXPECT_EQ(list.newHolder[3]->id, 3);
+    EXPECT_TRUE(StorageProblem(*list.newHolder[0]).empty());
+}
+
+}  // namespace
+}  // namespace app
