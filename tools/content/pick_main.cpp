@@ -3,7 +3,7 @@
 // Makes one built-in picture: converts the art with the batch tool's block conversion at every
 // grid size offered and every difficulty, cleans each result's palette, and keeps the first size
 // (in the order given) at which some difficulty stays true to the art without breaking it into
-// specks; within it the lowest such difficulty, whose palette is the smallest. When no candidate
+// specks or shrinking it to a few cells; within it the lowest such difficulty, whose palette is the smallest. When no candidate
 // is good enough the one of several colours closest to the art wins, unless it is far off: then
 // the closest of all, a single colour though it may be. Writes the picture as a one-record list file
 // and the art drawn at the chosen grid, which the content report holds the picture against.
@@ -27,6 +27,7 @@ namespace {
 constexpr double kTrueToArt = 4.0;        // mean CIEDE2000 a candidate may reach
 constexpr double kSpecks = 0.12;          // share of isolated cells a smaller grid may have
 constexpr double kNearEnough = 8.0;       // a fallback of several colours may reach
+constexpr double kFilled = 0.3;           // share of a smaller grid the drawing must cover to read
 
 int SizeIndexOf(int grid) {
     for (int s = app::StartScreenController::kMinSizeIndex; s <= app::StartScreenController::kMaxSizeIndex; ++s)
@@ -99,7 +100,10 @@ int main(int argc, char** argv) {
                 if (!any || c.stats.error < any->stats.error) any = c;
                 // One colour is little to play: such a grid is taken only when nothing else is near.
                 if (c.stats.colours < 2) continue;
-                const bool good = c.stats.error <= kTrueToArt && (last || c.stats.IsolatedShare() <= kSpecks);
+                // The smallest grids have no cells to spare: a speck there is a lost feature.
+                const bool readable = c.stats.IsolatedShare() <= (c.grid <= 15 ? kSpecks / 2 : kSpecks) &&
+                                      c.stats.cells >= kFilled * c.record.width * c.record.height;
+                const bool good = c.stats.error <= kTrueToArt && (last || readable);
                 if (c.stats.error <= kNearEnough && (!closest || c.stats.error < closest->stats.error)) closest = c;
                 if (good) chosen = std::move(c);
             }
