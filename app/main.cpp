@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/scenes/app_scenes.hpp"
 #include "app/services/gdpr_bridge.hpp"
@@ -142,6 +143,11 @@ int main(int argc, char** argv) {
         consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
     app::RegisterAppScenes();
     engine::SceneManager::AddSceneLoaded([](const engine::SceneInfo& scene) { engine::Log::Info("scene {} is up", scene.name); });
+    platform::ScriptPlayer::SetOpenPictureHandler([](int category, int index) -> std::string {
+        app::AllCategoriesController* gallery = app::AllCategoriesController::allCategoriesController;
+        if (!gallery || !gallery->built()) return "the gallery is not built yet";
+        return gallery->OpenPictureByCode(category, index);
+    });
     engine::SceneManager::LoadScene(0);
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
         std::cerr << "pixelart: cannot start: " << failure << "\n";

@@ -433,8 +433,8 @@ void PixelArt::SaveCurrentProgrees() {
         case CategoryCode::CUSTOM_PHOTOS: gallery->RefreshCustomPhoto(holder, currentImage); break;
         case CategoryCode::BONUS_CONTENT: gallery->RefreshBonusPhoto(holder, currentImage); break;
         case CategoryCode::SPECIAL_EVENT:
-            if (SpecialCategoryController::specialCategoryController)
-                SpecialCategoryController::specialCategoryController->RefreshPhotoSpecialEvent(holder, currentImage);
+            if (SpecialCategoryController::instance)
+                SpecialCategoryController::instance->RefreshPhotoSpecialEvent(holder, currentImage);
             break;
         default: {
             int category = currentCategory;

@@ -2,6 +2,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
+#include "engine/core/node.hpp"
 
 namespace app {
 
@@ -12,6 +13,11 @@ public:
 
     CustimizeControls() = default;
     CustimizeControls(const CustimizeControls& other) : engine::BehaviourT<CustimizeControls>(other), engine::InstanceSlot<CustimizeControls>(other) {}
+
+    // Shows or hides the bar.
+    void Activate(bool show) {
+        if (engine::Node* n = node()) n->SetActive(show);
+    }
 
     // Drops the background and frame pictures made for the picture that was on the board.
     void ClearTexturesUsedForCustimizingPhoto() {}

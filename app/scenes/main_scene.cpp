@@ -8,50 +8,31 @@
 #include "app/board/pixel_coloring_screen_controller.hpp"
 #include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
+#include "app/gallery/bonus_content_so.hpp"
+#include "app/gallery/categories_screen_controller.hpp"
+#include "app/gallery/content_loader_controller.hpp"
+#include "app/gallery/get_reorder_from_internet.hpp"
+#include "app/gallery/order_change_settings_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
+#include "app/scenes/gallery_screen_scene.hpp"
 #include "app/services/communication_controller.hpp"
+#include "app/shell/header_controller.hpp"
 #include "app/shell/project_settings.hpp"
+#include "app/shell/screen_controler.hpp"
 #include "app/shell/sound_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/io/resources.hpp"
 #include "engine/scene/scene_manager.hpp"
 
 namespace app {
+
+const char* const kOrderResource = "order_change_settings";
 
 const char* const kCategoryNames[10] = {"Animals", "Anime",  "Architecture", "Character", "Fashion",
                                         "Food",    "Mandala", "Objects",     "PopArt",    "Transport"};
 
 namespace {
-
-// A heart in three colors on an empty ground, for a build without any picture lists.
-std::shared_ptr<PixelArtPhotoHolder> SamplePicture() {
-    static const char* rows[] = {
-        "............",  //
-        "..11....11..",  //
-        ".1221..1221.",  //
-        "122221122221",  //
-        "122222222221",  //
-        "122222222221",  //
-        ".1222222221.",  //
-        "..12222221..",  //
-        "...122221...",  //
-        "....1221....",  //
-        ".....11.....",  //
-        "000000000000",
-    };
-    auto r = std::make_shared<PixelArtPhotoHolder>();
-    r->width = 12;
-    r->height = 12;
-    r->colors = {{0.45f, 0.75f, 0.45f, 1.0f}, {0.55f, 0.08f, 0.16f, 1.0f}, {0.93f, 0.27f, 0.38f, 1.0f}};
-    r->fields.assign(r->CellCount(), -1);
-    r->isColored.assign(r->CellCount(), 0);
-    for (int row = 0; row < 12; ++row)
-        for (int x = 0; x < 12; ++x) {
-            char c = rows[row][x];
-            if (c != '.') r->fields[PixelArtPhotoHolder::CellIndex(x, 11 - row, 12)] = static_cast<std::int16_t>(c - '0');
-        }
-    return r;
-}
 
 // Controllers that outlive scene changes are made once per run.
 template <class T>
@@ -64,8 +45,24 @@ T* Persistent(T* slot, const char* name) {
 
 }  // namespace
 
+// The shipped order, read once per run: a downloaded order replaces it in memory and stays for
+// the rest of the run, across rebuilds of the scene.
+OrderChangeSettingsSO& PictureOrder() {
+    static OrderChangeSettingsSO order = [] {
+        OrderChangeSettingsSO o;
+        std::string why;
+        if (auto text = engine::Resources::LoadText(kOrderResource); !text)
+            engine::Log::Warn("no shipped picture order ({}); pictures show in index order", kOrderResource);
+        else if (!o.FromJson(*text, &why))
+            engine::Log::Warn("shipped picture order not used: {}", why);
+        return o;
+    }();
+    return order;
+}
+
 void BuildMainScene(engine::SceneBuild&) {
     static Utils utils;  // the payload reader, for the whole run
+    static BonusContentSO bonus;  // the bonus releases; none are configured yet
 
     Persistent(CommunicationController::communicationController.get(), "CommunicationController");
     if (!SoundController::soundsController) {
@@ -79,28 +76,28 @@ void BuildMainScene(engine::SceneBuild&) {
         n->SetActive(true);
     }
 
+    OrderChangeSettingsSO& order = PictureOrder();
     engine::Node* services = engine::Node::Create("MainServices");
     if (!ProjectSettings::projectSettings) services->AddComponent<ProjectSettings>();
-    auto* gallery = services->AddComponent<AllCategoriesController>();
-    gallery->utils = &utils;
-    gallery->categoryNames.assign(std::begin(kCategoryNames), std::end(kCategoryNames));
-    gallery->numberOfCategoriesToShow = static_cast<int>(gallery->categoryNames.size());
-    gallery->LoadLists();
+    services->AddComponent<ScreenControler>();
+    // The header's place until its bar exists: the board's back button reaches the gallery.
+    engine::Node::Create("Header")->AddComponent<HeaderController>();
+    auto* loader = services->AddComponent<ContentLoaderController>();
+    loader->orderChangeSettings = &order;
+    // Until a start-up sequence starts the loader, it begins right after the first build.
+    loader->loadOnStart = true;
+    auto* reorder = services->AddComponent<GetReorderFromInternet>();
+    reorder->orderSettings = &order;
+    reorder->reorderImplemented = false;  // no order server is configured
 
     ColoringScreenParts coloring = LoadColoringScreen();
-    for (int i = 0; i < PixelArt::kInitialPoolSize; ++i) coloring.board->AddFieldToPool(i);
-
-    // Until the gallery screen opens pictures, the board starts on the first one there is.
-    PixelArt::currentCategory = 0;
-    PixelArt::currentImage = 0;
-    auto& first = gallery->multiHolder.front().newHolder;
-    if (first.empty() || !first.front()) {
-        engine::Log::Warn("no built-in pictures found; showing the sample picture");
-        first.assign(1, SamplePicture());
-        gallery->multiHolder.front().isStandIn = true;
-    }
-    gallery->nameOfCurrentPhoto = gallery->categoryNames.front() + "0";
-    coloring.screenController->ActivateScreen(true);
+    (void)coloring;
+    GalleryScreenParts gallery = LoadGalleryScreen({std::begin(kCategoryNames), std::end(kCategoryNames)});
+    gallery.gallery->utils = &utils;
+    gallery.gallery->orderChangeSettings = &order;
+    gallery.gallery->bonusSettings = &bonus;
+    // The app opens on the gallery; its first build (pool, tabs, lists, first tiles) runs as it shows.
+    gallery.screenController->ActivateScreen(true);
 }
 
 }  // namespace app

@@ -9,9 +9,16 @@ namespace app {
 // The regular categories in their configured order, each by its list name.
 extern const char* const kCategoryNames[10];
 
-// Builds the main scene: the services the board talks to, the picture lists, the cell pool and
-// the coloring screen. Until the gallery screen exists the scene opens the coloring screen on
-// the first picture of the first category, or on a small built-in picture when no list has any.
+// The resource holding the shipped picture order, an order document.
+extern const char* const kOrderResource;
+
+class OrderChangeSettingsSO;
+// The run's picture order: the shipped one until a download replaces it.
+OrderChangeSettingsSO& PictureOrder();
+
+// Builds the main scene: the services, the screen switcher, the content loader and the order
+// download, the coloring screen and the gallery, which opens. The gallery's first build makes
+// the board's cell pool, reads the lists and builds the first tiles as it first shows.
 void BuildMainScene(engine::SceneBuild& build);
 
 }  // namespace app

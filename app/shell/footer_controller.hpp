@@ -17,6 +17,10 @@ public:
     FooterController() = default;
     FooterController(const FooterController& other) : engine::BehaviourT<FooterController>(other), engine::InstanceSlot<FooterController>(other), footer(other.footer) {}
 
+    // Which tab looks active: 0 gallery, 1 My Works, 2 create-picture, 3 none.
+    void SetActiveState(int navNumber) { activeState = navNumber; }
+    int activeState = 0;
+
     void ActivateFooter(bool show) {
         if (engine::Node* n = footer ? footer : node()) n->SetActive(show);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/screen_controler.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
 #include "engine/core/node.hpp"
@@ -13,13 +14,17 @@ public:
 
     // The bar that is shown and hidden; the controller's own node when not set.
     engine::Node* header = nullptr;
+    engine::Node* backButton = nullptr;
+    engine::Node* burgerButton = nullptr;
 
     HeaderController() = default;
-    HeaderController(const HeaderController& other) : engine::BehaviourT<HeaderController>(other), engine::InstanceSlot<HeaderController>(other), header(other.header) {}
+    HeaderController(const HeaderController& other) : engine::BehaviourT<HeaderController>(other), engine::InstanceSlot<HeaderController>(other), header(other.header), backButton(other.backButton), burgerButton(other.burgerButton) {}
 
-    // The back rule and the settings dialog belong to the screen switcher and the dialogs; until
-    // they exist the board's buttons reach these and nothing changes.
-    void OpenLastActiveScreen() {}
+    // Until the full back rule exists, back leads to the gallery.
+    void OpenLastActiveScreen() {
+        if (ScreenControler* screens = ScreenControler::screenController) screens->ActivateCategoriesScreen();
+    }
+    // The settings dialog belongs to the dialogs; until they exist nothing changes.
     void OpenSettingsDialog() {}
 
     void ActivateHeader(bool show) {

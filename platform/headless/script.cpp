@@ -186,6 +186,20 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
                 p.Fail("expected type TEXT");
                 return std::nullopt;
             }
+        } else if (name == "open") {
+            c.kind = K::Open;
+            long long code = 0, index = 0;
+            if (!p.Arity(2, "open CATEGORY INDEX")) return std::nullopt;
+            if (!ParseInt(p.tok[1], code) || code < 0 || (code >= 100 && code != 100 && code != 200 && code != 300)) {
+                p.Fail("open needs a category code: 0 to 99, 100, 200 or 300, got '" + std::string(p.tok[1]) + "'");
+                return std::nullopt;
+            }
+            if (!ParseInt(p.tok[2], index) || index < 0 || index > 1'000'000) {
+                p.Fail("open needs a picture index from 0, got '" + std::string(p.tok[2]) + "'");
+                return std::nullopt;
+            }
+            c.category = static_cast<int>(code);
+            c.index = static_cast<int>(index);
         } else if (name == "quit") {
             c.kind = K::Quit;
             if (!p.Arity(0, "quit with nothing after it")) return std::nullopt;
@@ -359,6 +373,15 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 ev.text += c.path;
                 Next();
                 return f;
+            case K::Open: {
+                std::string why = OpenHandler() ? OpenHandler()(c.category, c.index) : "this run cannot open pictures";
+                if (!why.empty()) {
+                    Fail(c, why);
+                    return f;
+                }
+                Next();
+                continue;
+            }
             case K::Quit:
                 f.quit = true;
                 pc_ = commands_.size();

@@ -15,7 +15,7 @@ namespace platform {
 // `canvas W H` line said otherwise, origin at the top-left corner, scaled to the drawable area
 // when played.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit, Canvas, Type };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit, Canvas, Type, Open };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;      // wait
@@ -25,6 +25,8 @@ struct ScriptCommand {
     float factor = 1.0f;       // pinch: above 1 spreads the fingers (zooms in)
     std::string path;          // screenshot; type: the text
     float canvasWidth = 0.0f, canvasHeight = 0.0f;  // canvas
+    int category = 0;          // open: category code
+    int index = 0;             // open: picture index
 };
 
 struct ScriptError {
@@ -71,6 +73,11 @@ public:
 
     explicit ScriptPlayer(Script script);
 
+    // What `open CATEGORY INDEX` does: the app opens that picture as a tap on its tile would and
+    // returns "" or why it could not. Without a handler the command fails.
+    using OpenPictureFn = std::function<std::string(int category, int index)>;
+    static void SetOpenPictureHandler(OpenPictureFn fn) { OpenHandler() = std::move(fn); }
+
     // Adds this frame's scripted input to `events`. `now` is the clock the frames run on, in
     // seconds; width and height are the drawable area in pixels.
     Frame BeforeFrame(double now, int screenWidth, int screenHeight, engine::InputEvents& events);
@@ -83,6 +90,10 @@ public:
     const ScriptError& error() const { return error_; }
 
 private:
+    static OpenPictureFn& OpenHandler() {
+        static OpenPictureFn fn;
+        return fn;
+    }
     engine::Vector2 ToScreen(float x, float y) const;
     float canvasWidth_ = Script::kCanvasWidth, canvasHeight_ = Script::kCanvasHeight;
     bool IsDown(int id) const;

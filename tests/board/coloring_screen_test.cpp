@@ -17,6 +17,7 @@
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -179,18 +180,28 @@ TEST_F(ColoringScreenTest, HidingTheScreenSavesTheListAndEmptiesTheBoard) {
     EXPECT_EQ(parts.board->grid()->columns(), 0);
 }
 
-TEST(MainSceneTest, TheAppOpensTheBoardOnTheFirstPictureOfTheFirstCategory) {
+TEST(MainSceneTest, TheAppOpensOnTheGalleryAndATileOpensItsPictureOnTheBoard) {
     engine::SettingsStore::Reset();
     std::optional<platform::HeadlessRunner> runner{std::in_place};
     runner->UseTempDataDir();
     engine::SceneManager::Register("MainScene", BuildMainScene);
     engine::SceneManager::LoadScene("MainScene");
-    runner->RunFrames(2);
+    runner->RunFrames(3);
+    AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(gallery->built());
     ASSERT_NE(PixelArt::pixelArt, nullptr);
+    EXPECT_EQ(PixelArt::pixelArt->holder, nullptr) << "no board before a tile is pressed";
+    EXPECT_GE(PixelArt::pixelArt->cells().capacity(), 2000u) << "the gallery's first build makes the pool";
+
+    engine::Node* tile = gallery->contentHoldsersForGalery[0]->GetChild(0);
+    ASSERT_NE(tile, nullptr);
+    tile->GetComponent<engine::Button>()->Press();
+    runner->RunFrames(2);
     ASSERT_NE(PixelArt::pixelArt->holder, nullptr);
     EXPECT_GT(PixelArt::numberOfPixelsForColoring, 0);
-    EXPECT_EQ(PixelArt::pixelArt->holder, AllCategoriesController::allCategoriesController->multiHolder[0].newHolder[0]);
-    EXPECT_GE(PixelArt::pixelArt->cells().capacity(), 2000u);
+    EXPECT_EQ(PixelArt::pixelArt->holder, gallery->RecordAt(0, PixelArt::currentImage));
+    EXPECT_EQ(gallery->nameOfCurrentPhoto, tile->name);
     EXPECT_GT(PixelArt::pixelArt->imagesColorsHolder->childCount(), 0);
     runner.reset();  // the board saves as the scene goes, into the test's folder
 }

@@ -15,6 +15,7 @@
 #include "app/board/coloring_controll.hpp"
 #include "app/board/one_field.hpp"
 #include "app/board/pixel_art.hpp"
+#include "app/gallery/all_categories_controller.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "engine/core/node.hpp"
 #include "engine/io/settings_store.hpp"
@@ -50,6 +51,11 @@ protected:
         engine::SceneManager::Register("MainScene", app::BuildMainScene);
         engine::SceneManager::LoadScene("MainScene");
         runner->RunFrames(30);
+        // The app opens on the gallery; the runs below start on the first picture, as the
+        // binary's scripts do with `open 0 0`.
+        ASSERT_TRUE(app::AllCategoriesController::allCategoriesController);
+        ASSERT_EQ(app::AllCategoriesController::allCategoriesController->OpenPictureByCode(0, 0), "");
+        runner->RunFrames(2);
         ASSERT_NE(PixelArt::pixelArt, nullptr);
         ASSERT_NE(ColoringControll::coloringControll, nullptr);
     }
@@ -95,8 +101,8 @@ protected:
 
 std::string TapScript(const Target& t, const std::filesystem::path& shot) {
     std::ostringstream s;
-    // The start-up screens pass by themselves in a few seconds.
-    s << "wait 5\nframes 30\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
+    // The start-up screens pass by themselves in a few seconds; the app then opens on the gallery.
+    s << "wait 5\nframes 30\nopen 0 0\nframes 2\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
     return s.str();
 }
 
