@@ -143,9 +143,10 @@ int main(int argc, char** argv) {
         consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
     app::RegisterAppScenes();
     engine::SceneManager::AddSceneLoaded([](const engine::SceneInfo& scene) { engine::Log::Info("scene {} is up", scene.name); });
-    platform::ScriptPlayer::SetOpenPictureHandler([](int category, int index) -> std::string {
+    platform::ScriptPlayer::SetOpenPictureHandler([](int category, int index) -> std::optional<std::string> {
         app::AllCategoriesController* gallery = app::AllCategoriesController::allCategoriesController;
-        if (!gallery || !gallery->built()) return "the gallery is not built yet";
+        // The gallery builds as it first shows, once the screens have settled.
+        if (!gallery || !gallery->built()) return std::nullopt;
         return gallery->OpenPictureByCode(category, index);
     });
     engine::SceneManager::LoadScene(0);

@@ -90,9 +90,10 @@ void BuildMainScene(engine::SceneBuild&) {
     reorder->orderSettings = &order;
     reorder->reorderImplemented = false;  // no order server is configured
 
-    ColoringScreenParts coloring = LoadColoringScreen();
-    (void)coloring;
+    // The gallery comes first: a scene is torn down last root first, so the board, leaving,
+    // still finds the lists it saves into.
     GalleryScreenParts gallery = LoadGalleryScreen({std::begin(kCategoryNames), std::end(kCategoryNames)});
+    LoadColoringScreen();
     gallery.gallery->utils = &utils;
     gallery.gallery->orderChangeSettings = &order;
     gallery.gallery->bonusSettings = &bonus;

@@ -374,9 +374,17 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 Next();
                 return f;
             case K::Open: {
-                std::string why = OpenHandler() ? OpenHandler()(c.category, c.index) : "this run cannot open pictures";
-                if (!why.empty()) {
-                    Fail(c, why);
+                std::optional<std::string> why =
+                    OpenHandler() ? OpenHandler()(c.category, c.index) : std::optional<std::string>("this run cannot open pictures");
+                if (!why) {
+                    if (++stage_ > kOpenWaitFrames) {
+                        Fail(c, "the app did not get ready to open pictures");
+                        return f;
+                    }
+                    return f;  // not ready: try again before the next frame
+                }
+                if (!why->empty()) {
+                    Fail(c, *why);
                     return f;
                 }
                 Next();

@@ -74,8 +74,10 @@ public:
     explicit ScriptPlayer(Script script);
 
     // What `open CATEGORY INDEX` does: the app opens that picture as a tap on its tile would and
-    // returns "" or why it could not. Without a handler the command fails.
-    using OpenPictureFn = std::function<std::string(int category, int index)>;
+    // returns "" or why it could not, or nothing while it is not ready to open pictures yet (the
+    // command then waits a frame, up to kOpenWaitFrames). Without a handler the command fails.
+    using OpenPictureFn = std::function<std::optional<std::string>(int category, int index)>;
+    static constexpr int kOpenWaitFrames = 600;
     static void SetOpenPictureHandler(OpenPictureFn fn) { OpenHandler() = std::move(fn); }
 
     // Adds this frame's scripted input to `events`. `now` is the clock the frames run on, in

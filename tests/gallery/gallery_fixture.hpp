@@ -98,8 +98,8 @@ protected:
             loader = services->AddComponent<ContentLoaderController>();
             loader->orderChangeSettings = &order;
             loader->loadOnStart = withLoader;
-            coloring = LoadColoringScreen();
             parts = LoadGalleryScreen(names);
+            coloring = LoadColoringScreen();
             parts.gallery->utils = &utils;
             parts.gallery->orderChangeSettings = &order;
             parts.gallery->bonusSettings = &bonus;

@@ -117,7 +117,9 @@ TEST_F(AppProcess, TerminationSignalsSaveThenExitWithAndWithoutAWindow) {
             fs::remove_all(Data());
             fs::remove(Log());
             SeedReturningUser(Data());
-            std::string longRun;
+            // The app opens on the gallery; the screenshot shows the board is open.
+            std::string longRun = "open 0 0\nscreenshot " + (dir / "open.png").string() + "\n";
+            fs::remove(dir / "open.png");
             for (int i = 0; i < 20; ++i) longRun += "frames 200000\n";
             Script(longRun);
             std::vector<std::string> argv = {Binary().string(), "--data-dir", Data().string(), "--script",
@@ -130,6 +132,7 @@ TEST_F(AppProcess, TerminationSignalsSaveThenExitWithAndWithoutAWindow) {
             Child c = Spawn(argv, Log(), {"ASAN_OPTIONS=detect_leaks=0"});
             // The board is up once the start-up screens have passed.
             ASSERT_TRUE(LogSaysSoon(Log(), "scene MainScene is up")) << Read(Log());
+            ASSERT_TRUE(AppearsSoon(dir / "open.png")) << Read(Log());
             EXPECT_FALSE(fs::exists(Data() / "Animals.dat")) << "progress is written only when the board is left";
             // The app itself, not xvfb-run: it notes its process id in the lock file.
             const pid_t app = static_cast<pid_t>(std::stol(Read(Data() / engine::DataFolderLock::kFileName)));
