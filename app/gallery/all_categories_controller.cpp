@@ -77,6 +77,37 @@ const char* LocaleOf(std::string_view member) {
     return "en";
 }
 
+// A heart in three colors on an empty ground: the first category's picture when no list could
+// be read, so the gallery and the board still have something to show. It is never saved.
+std::shared_ptr<PixelArtPhotoHolder> StandInPicture() {
+    static const char* rows[] = {
+        "............",  //
+        "..11....11..",  //
+        ".1221..1221.",  //
+        "122221122221",  //
+        "122222222221",  //
+        "122222222221",  //
+        ".1222222221.",  //
+        "..12222221..",  //
+        "...122221...",  //
+        "....1221....",  //
+        ".....11.....",  //
+        "000000000000",
+    };
+    auto r = std::make_shared<PixelArtPhotoHolder>();
+    r->width = 12;
+    r->height = 12;
+    r->colors = {{0.45f, 0.75f, 0.45f, 1.0f}, {0.55f, 0.08f, 0.16f, 1.0f}, {0.93f, 0.27f, 0.38f, 1.0f}};
+    r->fields.assign(r->CellCount(), -1);
+    r->isColored.assign(r->CellCount(), 0);
+    for (int row = 0; row < 12; ++row)
+        for (int x = 0; x < 12; ++x) {
+            char c = rows[row][x];
+            if (c != '.') r->fields[PixelArtPhotoHolder::CellIndex(x, 11 - row, 12)] = static_cast<std::int16_t>(c - '0');
+        }
+    return r;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -145,6 +176,11 @@ void AllCategoriesController::LoadLists() {
         } else {
             engine::Log::Warn("category {} has no pictures", categoryNames[i]);
         }
+    }
+    if (!multiHolder.empty() && multiHolder.front().newHolder.empty()) {
+        engine::Log::Warn("no pictures for the first category; showing a stand-in picture");
+        multiHolder.front().newHolder.assign(1, StandInPicture());
+        multiHolder.front().isStandIn = true;
     }
     customPhotosHolder = u.LoadSavedOrBuiltIn(Utils::CUSTOM_PHOTOS_LIST).value_or(PixelArtPhotoHolderMulti{});
     bonusPhotosHolder = u.LoadSavedOrBuiltIn(Utils::BONUS_CONTENT_LIST).value_or(PixelArtPhotoHolderMulti{});

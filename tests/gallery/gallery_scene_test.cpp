@@ -17,11 +17,11 @@ namespace {
 using TileList = std::vector<std::string>;
 
 TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryCategory) {
-    // 0, 3, 4, 5 and 9 pictures; Anime's picture 1 is finished.
+    // 4, 3, 0, 5 and 9 pictures; Anime's picture 1 is finished.
     auto anime = Fresh(3);
     anime[1] = Picture(2, 2, 4);
-    configuredCounts = {0, 3, 4, 5, 9};
-    Build({Fresh(0), anime, Fresh(4), Fresh(5), Fresh(9)});
+    configuredCounts = {4, 3, 0, 5, 9};
+    Build({Fresh(4), anime, Fresh(0), Fresh(5), Fresh(9)});
 
     // "All" first and active, then one tab per category, labelled upper case.
     std::vector<std::string> tabs = Tiles(gallery().categotyTitleHolder);
@@ -31,7 +31,9 @@ TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryC
     EXPECT_EQ(Label(gallery().regularCategoriesTitles[2], "Label"), "ARCHITECTURE");
     EXPECT_GE(PixelArt::pixelArt->cells().capacity(), static_cast<std::size_t>(PixelArt::kInitialPoolSize));
 
-    EXPECT_TRUE(Tiles(Page(0)).empty());
+    EXPECT_TRUE(Tiles(Page(2)).empty());
+    EXPECT_TRUE(Tiles(Row(2)).empty());
+    EXPECT_EQ(Tiles(Page(0)).size(), 4u);
     EXPECT_EQ(Tiles(Page(1), true), (TileList{"Anime0", "Anime1", "Anime2"}));
     EXPECT_EQ(Tiles(Page(1)), (TileList{"Anime0", "Anime2"})) << "a finished picture's page tile is hidden";
     EXPECT_EQ(Tiles(Row(1)), (TileList{"Anime0", "Anime2"})) << "and it has no row tile";
@@ -46,12 +48,21 @@ TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryC
 TEST_F(GalleryTest, AMissingListOrAnEmptySlotIsSkippedWithoutTiles) {
     auto withHole = Fresh(5);
     withHole[1] = nullptr;
-    Build({std::nullopt, withHole});
-    EXPECT_TRUE(Tiles(Page(0), true).empty());
+    Build({Fresh(2), withHole, std::nullopt});
+    EXPECT_TRUE(Tiles(Page(2), true).empty());
     EXPECT_EQ(Tiles(Page(1), true), (TileList{"Anime0", "Anime2", "Anime3"}));
     EXPECT_EQ(gallery().RecordAt(1, 1), nullptr);
     EXPECT_EQ(gallery().RecordAt(1, 99), nullptr);
-    EXPECT_EQ(gallery().RecordAt(0, 0), nullptr);
+    EXPECT_EQ(gallery().RecordAt(2, 0), nullptr);
+}
+
+TEST_F(GalleryTest, WithoutAnyPictureTheFirstCategoryShowsAStandInThatIsNeverSaved) {
+    Build({std::nullopt, Fresh(1)});
+    EXPECT_EQ(Tiles(Page(0)), (TileList{"Animals0"}));
+    ASSERT_NE(gallery().RecordAt(0, 0), nullptr);
+    EXPECT_TRUE(gallery().multiHolder[0].isStandIn);
+    gallery().SaveCategory(0);
+    EXPECT_FALSE(utils.CheckIfBYTESExists("Animals"));
 }
 
 TEST_F(GalleryTest, TheLoaderBuildsOneTilePerCategoryPerFrameInTheOrderOfPositions) {

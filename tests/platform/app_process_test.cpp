@@ -168,7 +168,7 @@ TEST_F(AppProcess, TheStandInForAMissingBuiltInListIsNeverSaved) {
     for (const auto& e : fs::directory_iterator(ShippedResources()))
         if (e.path().filename() != "Animals.bytes") fs::create_symlink(e.path(), root / e.path().filename());
     SeedReturningUser(Data());
-    Script("frames 400\nquit\n");
+    Script("open 0 0\nframes 400\nquit\n");
     Child c = Spawn(Headless(), Log(), {"PIXELART_RESOURCES=" + root.string()});
     Wait(c);
     EXPECT_EQ(c.Code(), 0) << Read(Log());
