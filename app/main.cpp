@@ -24,7 +24,9 @@
 #include "engine/io/storage_error.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "app/photo/file_dialogs.hpp"
 #include "platform/desktop/desktop_consent_library.hpp"
+#include "platform/desktop/desktop_file_dialogs.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/headless/termination.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -141,6 +143,8 @@ int main(int argc, char** argv) {
     // Nobody watches a headless run, so its consent answer comes at once.
     app::GDPRBridge::Install(std::make_shared<platform::DesktopConsentLibrary>(
         consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
+    // The photo picker uses the desktop's file dialog.
+    app::FileDialogs::Install(std::make_shared<platform::DesktopFileDialogs>());
     app::RegisterAppScenes();
     engine::SceneManager::AddSceneLoaded([](const engine::SceneInfo& scene) { engine::Log::Info("scene {} is up", scene.name); });
     platform::ScriptPlayer::SetOpenPictureHandler([](int category, int index) -> std::optional<std::string> {
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
     int code = platform->Run(engine, run);
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
     app::GDPRBridge::Install(nullptr);
+    app::FileDialogs::Install(nullptr);
     // Most settings are saved as they are written; this catches any that were not.
     engine::SettingsStore::TrySave();
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {

@@ -9,6 +9,7 @@
 #include "app/gallery/loading_scene_controller.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "app/services/age_detection_canvas.hpp"
+#include "app/services/app_review.hpp"
 #include "app/services/busy_indicator.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/services/custom_gdpr_screen_controller.hpp"
@@ -176,8 +177,11 @@ void BuildBridgeScene(engine::SceneBuild&) {
         loader->userClickBlockerBtn = RequireComponent<engine::Button>(screen, "UserClickBlocker", what);
         loader->preloader = Require(screen, "Preloader", what);
     }
-    if (!CommunicationController::communicationController)
-        engine::Node::Create("CommunicationController")->AddComponent<CommunicationController>();
+    if (!CommunicationController::communicationController) {
+        engine::Node* bridge = engine::Node::Create("CommunicationController");
+        bridge->AddComponent<AppReview>();
+        bridge->AddComponent<CommunicationController>();
+    }
 }
 
 void BuildLoaderScene(engine::SceneBuild&) {

@@ -1,22 +1,51 @@
 #include "app/services/communication_controller.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/data/time_string.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
+#include "app/services/app_review.hpp"
 #include "app/services/device_language.hpp"
+#include "app/services/platform_services.hpp"
+#include "app/services/saturday_evening.hpp"
+#include "app/services/web_link.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/wall_clock.hpp"
+#include "engine/render/image_codec.hpp"
+#include "engine/render/texture2d.hpp"
 
 namespace app {
 
 namespace {
+
 constexpr const char* kMainScene = "MainScene";
+constexpr const char* kGalleryAlbum = "PixelArt";
+constexpr const char* kSavedToast = "Photo saved to gallery.";
+// Pictures larger than this are refused from their header, before any pixel is decoded.
+constexpr engine::ImageLimits kPickedImageLimits{16384, 100'000'000};
+
+// "PixelArt_" and the local time as the short time format writes it ("20:05").
+std::string GalleryName() {
+    const auto local = TimeString::ToLocal(TimeString::NowValue());
+    const auto time = std::chrono::hh_mm_ss(local - std::chrono::floor<std::chrono::days>(local));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+    return std::string("PixelArt_") + buf;
 }
+
+}  // namespace
 
 void CommunicationController::Awake() {
     if (node()) engine::Node::DontDestroyOnLoad(node()->root());
     SetInitalLanguage(AppHasStarted());
 }
+
+void CommunicationController::Update() { PlatformServices::Current().Tick(); }
 
 std::string CommunicationController::AppHasStarted() {
     const std::string code = MiscellaneousHelper::Library().ReturnDeviceLocalizationTwoLetterCode();
@@ -33,5 +62,131 @@ void CommunicationController::SetInitalLanguage(const std::string& language) {
     LoaderWrapper* wrapper = LoaderWrapper::loaderWrapper;
     if (wrapper && wrapper->loaderController) wrapper->loaderController->ActivateScene(kMainScene);
 }
+
+void CommunicationController::OpenCreateOrChooseNewCustomPictureFromAndroid(const std::string&) {
+    engine::Log::Info("the create-picture screen is not part of this build");
+}
+
+void CommunicationController::SavePhotoFromAndroid(const std::string&) {
+    engine::Log::Info("there is no finished picture to save in this build");
+}
+
+void CommunicationController::ShowCustomRateDialog(const std::string&) { engine::Log::Info("rate dialog requested"); }
+
+void CommunicationController::SaveImagePath(const std::string& path) {
+    if (std::shared_ptr<engine::Texture2D> image = LoadPickedImage(path, 2048)) {
+        if (onImagePicked) onImagePicked(std::move(image));
+    }
+}
+
+bool CommunicationController::CallEntryPoint(std::string_view name, const std::string& argument) {
+    if (name == "SetInitalLanguage")
+        SetInitalLanguage(argument);
+    else if (name == "OpenCreateOrChooseNewCustomPictureFromAndroid")
+        OpenCreateOrChooseNewCustomPictureFromAndroid(argument);
+    else if (name == "SavePhotoFromAndroid")
+        SavePhotoFromAndroid(argument);
+    else if (name == "ShowCustomRateDialog")
+        ShowCustomRateDialog(argument);
+    else if (name == "SaveImagePath")
+        SaveImagePath(argument);
+    else
+        return false;
+    return true;
+}
+
+void CommunicationController::AskUserForReview() {
+    if (AppReview* review = AppReview::_instance)
+        review->CallAppRate(false);
+    else
+        engine::Log::Info("store review requested, but there is no review component");
+}
+
+void CommunicationController::RateApp() {
+    if (AppReview* review = AppReview::_instance)
+        review->CallAppRate(true);
+    else
+        engine::Log::Info("store review requested from the menu, but there is no review component");
+}
+
+void CommunicationController::ShareApp(const std::string& text) {
+    PlatformServices::Current().Share({text, storePageUrl, "", ""});
+}
+
+void CommunicationController::SharePhoto(const std::string& path, const char* targetApp) {
+    PlatformServices::Current().Share({shareText, "", path, targetApp});
+}
+
+bool CommunicationController::OpenLink(const std::string& url) {
+    if (!IsWebLink(url)) {
+        engine::Log::Warn("not opening \"{}\": only http and https addresses are opened", url);
+        return false;
+    }
+    return MiscellaneousHelper::Library().OpenUrl(url);
+}
+
+std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize) {
+    engine::DecodedImage img;
+    try {
+        img = engine::LoadImageFile(path, kPickedImageLimits);
+    } catch (const std::exception& ex) {
+        engine::Log::Warn("the picked image cannot be used: {}", ex.what());
+        return nullptr;
+    }
+    if (img.width <= 0 || img.height <= 0) return nullptr;
+    maxSize = std::max(maxSize, 1);
+    const double scale = std::min(1.0, static_cast<double>(maxSize) / std::max(img.width, img.height));
+    const int w = std::max(1, static_cast<int>(img.width * scale));
+    const int h = std::max(1, static_cast<int>(img.height * scale));
+    auto tex = std::make_shared<engine::Texture2D>(w, h);
+    tex->filterMode = engine::FilterMode::Bilinear;
+    // Box-averaged when scaled down, so a large photo does not turn to noise; rows go bottom first.
+    for (int y = 0; y < h; ++y) {
+        const int sy0 = static_cast<int>(static_cast<long long>(y) * img.height / h);
+        const int sy1 = std::max(sy0 + 1, static_cast<int>(static_cast<long long>(y + 1) * img.height / h));
+        for (int x = 0; x < w; ++x) {
+            const int sx0 = static_cast<int>(static_cast<long long>(x) * img.width / w);
+            const int sx1 = std::max(sx0 + 1, static_cast<int>(static_cast<long long>(x + 1) * img.width / w));
+            unsigned long long sum[4] = {0, 0, 0, 0};
+            for (int sy = sy0; sy < sy1; ++sy)
+                for (int sx = sx0; sx < sx1; ++sx) {
+                    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(sx)) * 4];
+                    for (int k = 0; k < 4; ++k) sum[k] += p[k];
+                }
+            const unsigned long long n = static_cast<unsigned long long>(sy1 - sy0) * static_cast<unsigned long long>(sx1 - sx0);
+            tex->SetPixel32(x, h - 1 - y, {static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
+                                           static_cast<std::uint8_t>(sum[2] / n), static_cast<std::uint8_t>(sum[3] / n)});
+        }
+    }
+    tex->Apply();
+    return tex;
+}
+
+void CommunicationController::PickImage(int maxSize) {
+    PlatformServices::Current().PickImage([this, maxSize](std::optional<std::string> path) {
+        if (!path) return;  // cancelled: the screen stays as it is
+        if (std::shared_ptr<engine::Texture2D> image = LoadPickedImage(*path, maxSize))
+            if (onImagePicked) onImagePicked(std::move(image));
+    });
+}
+
+void CommunicationController::SaveImage(const std::string& path) {
+    if (PlatformServices::Current().SaveImageToGallery(path, kGalleryAlbum, GalleryName()))
+        MiscellaneousHelper::Library().ToastMessage(kSavedToast);
+    else
+        engine::Log::Info("the picture could not be saved to the gallery");
+}
+
+void CommunicationController::SqueduleNotif(int notifID, const std::string& notifText, int seconds, const std::string&) {
+    PlatformServices::Current().ScheduleNotification(notifID, notifText, seconds);
+}
+
+void CommunicationController::SqueduleSaterdayNotif(int notifID, const std::string& notifText) {
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
+    const long long seconds = SecondsUntilSaturdayEvening(nowMs, [](long long t) { return PlatformServices::Current().LocalOffsetAt(t); });
+    PlatformServices::Current().ScheduleNotification(notifID, notifText, seconds);
+}
+
+void CommunicationController::UnSqueduleNotif(int notifID) { PlatformServices::Current().CancelNotification(notifID); }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,35 +10,94 @@
 #include "engine/core/instance_slot.hpp"
 #include "engine/core/log.hpp"
 
+namespace engine {
+class Texture2D;
+}
+
 namespace app {
 
-// The bridge to the device and to outside services.
+// The bridge to the device and to outside services. App logic calls it for vibration, links,
+// rating, sharing, the photo gallery, the clipboard, notifications and analytics; the device side
+// calls its entry points by name with one string. It wakes in the second scene, picks the
+// interface language and has the loader build the main scene.
 class CommunicationController : public engine::BehaviourT<CommunicationController>, public engine::InstanceSlot<CommunicationController> {
 public:
     static constexpr engine::Instance<CommunicationController> communicationController{};
 
-    CommunicationController() = default;
-    CommunicationController(const CommunicationController& other) : engine::BehaviourT<CommunicationController>(other), engine::InstanceSlot<CommunicationController>(other) {}
+    // Web pages the menu opens. Settings of the build, not of the user.
+    std::string privacyPolicyUrl = "https://quillamon.example/privacy";
+    std::string moreAppsUrl = "https://quillamon.example/apps";
+    std::string storePageUrl = "https://quillamon.example/app";
+    // Shown with every shared picture.
+    std::string shareText = "Quillamon";
+    // Where a picked photo goes: the camera screen, once it exists.
+    std::function<void(std::shared_ptr<engine::Texture2D>)> onImagePicked;
 
-    // Start step: picks the interface language from the device and has the loader build the
-    // main scene. Also called by the device side with a language's member name.
+    CommunicationController() = default;
+    CommunicationController(const CommunicationController& other)
+        : engine::BehaviourT<CommunicationController>(other), engine::InstanceSlot<CommunicationController>(other),
+          privacyPolicyUrl(other.privacyPolicyUrl), moreAppsUrl(other.moreAppsUrl), storePageUrl(other.storePageUrl),
+          shareText(other.shareText) {}
+
+    // Entry points of the device side.
+    // Start step: makes `language` the initial language unless one is stored, drops the cached
+    // texts and has the loader build the main scene.
     void SetInitalLanguage(const std::string& language);
+    void OpenCreateOrChooseNewCustomPictureFromAndroid(const std::string& unused);
+    void SavePhotoFromAndroid(const std::string& unused);
+    // The app's own rate dialog.
+    virtual void ShowCustomRateDialog(const std::string& unused);
+    void SaveImagePath(const std::string& path);
+    // Runs an entry point by its name, as the device side does; false for an unknown name.
+    bool CallEntryPoint(std::string_view name, const std::string& argument);
+
     // The device language mapped to an interface language.
     std::string AppHasStarted();
 
+    // Operations of the app.
+    bool IsPermisionsGranted() const { return true; }
+    bool IsPermisionsGrantedForSavePhoto() const { return true; }
     // One short device vibration.
     void Vibrate() { MiscellaneousHelper::Library().Vibrate(); }
-
+    void MoreApps() { OpenLink(moreAppsUrl); }
+    void PrivacyPolicy() { OpenLink(privacyPolicyUrl); }
     // The analytics and review services are reached through these; a platform or a test puts
     // its own bridge in the slot to see them.
     virtual void LogEventToAnalytics(std::string_view eventName) { engine::Log::Info("analytics event {}", eventName); }
-    virtual void AskUserForReview() { engine::Log::Info("store review requested"); }
+    virtual void AskUserForReview();
+    virtual void RateApp();
+    virtual void ShareApp(const std::string& text);
+    void PickImage(int maxSize);
+    void SqueduleNotif(int notifID, const std::string& notifText, int seconds, const std::string& path);
+    void SqueduleSaterdayNotif(int notifID, const std::string& notifText);
+    void UnSqueduleNotif(int notifID);
+    void SharePhotoOnFacebook(const std::string& path) { SharePhoto(path, "com.facebook.katana"); }
+    void SharePhotoOnTwitter(const std::string& path) { SharePhoto(path, "com.twitter.android"); }
+    void SharePhotoOnInstagram(const std::string& path) { SharePhoto(path, "com.instagram.android"); }
+    void SharePhotoDefault(const std::string& path) { SharePhoto(path, ""); }
+    // Copies the image into the gallery's album; the toast only when it worked.
+    void SaveImage(const std::string& path);
+    bool CheckIfAppIsInstaled(const std::string& packageName) { return MiscellaneousHelper::Library().IsPackageInstalled(packageName); }
+    void CopyToClipboard(const std::string& data) { MiscellaneousHelper::Library().CopyTextToClipboard(data); }
     // The picture-started note; nothing is sent for it.
     void LogPhotoStarted(std::string_view) {}
+
+    // Opens an http or https address through the device library; anything else is refused and
+    // logged. False when the link was refused or could not be opened.
+    bool OpenLink(const std::string& url);
+    // This app's page in the store.
+    bool OpenStorePage() { return OpenLink(storePageUrl); }
+    // Loads a picked image for display: refused when its header says it is too large, scaled
+    // down to at most `maxSize` on its longer side. Null when it cannot be read.
+    static std::shared_ptr<engine::Texture2D> LoadPickedImage(const std::string& path, int maxSize);
 
 protected:
     // The bridge survives every scene change and runs the start step once, when it wakes.
     void Awake() override;
+    void Update() override;
+
+private:
+    void SharePhoto(const std::string& path, const char* targetApp);
 };
 
 }  // namespace app

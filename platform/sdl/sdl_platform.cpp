@@ -15,7 +15,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/wall_clock.hpp"
 #include "app/services/miscellaneous_helper.hpp"
+#include "app/services/platform_services.hpp"
 #include "platform/desktop/desktop_device_library.hpp"
+#include "platform/desktop/desktop_platform_services.hpp"
 #include "platform/headless/termination.hpp"
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -64,8 +66,10 @@ public:
             library->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
         }
         app::MiscellaneousHelper::Install(std::move(library));
+        app::PlatformServices::Install(std::make_shared<DesktopPlatformServices>());
     }
     ~FrameDriver() {
+        app::PlatformServices::Install(nullptr);
         app::MiscellaneousHelper::Install(nullptr);
         engine::ScreenCapture::Install(nullptr);
         engine::Text::SetFontMetrics(nullptr);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The device services the bridge forwards to besides the device library: the store's review,
+// the share sheet, the photo gallery's saver and picker, and local notifications. Every answer
+// may come later (on a later frame); without an installed platform each call fails quietly.
+class PlatformServices {
+public:
+    struct ShareRequest {
+        std::string text;
+        std::string url;
+        std::string imagePath;
+        std::string targetApp;  // a package id, or "" to let the user choose
+    };
+
+    virtual ~PlatformServices() = default;
+
+    // The two steps of an in-app review; each answers whether it succeeded.
+    virtual void RequestReviewFlow(std::function<void(bool ok)> done) { done(false); }
+    virtual void LaunchReviewFlow(std::function<void(bool ok)> done) { done(false); }
+    virtual void Share(const ShareRequest& /*request*/) {}
+    // Copies the image at `path` into the gallery's `album` under a name made from `baseName`
+    // that no other picture has; the path it got, or nullopt when it failed.
+    virtual std::optional<std::string> SaveImageToGallery(const std::string& /*path*/, const std::string& /*album*/,
+                                                          const std::string& /*baseName*/) {
+        return std::nullopt;
+    }
+    // Lets the user pick one image; the path, or nullopt when cancelled or impossible.
+    virtual void PickImage(std::function<void(std::optional<std::string> path)> done) { done(std::nullopt); }
+    virtual void ScheduleNotification(int /*id*/, const std::string& /*text*/, long long /*seconds*/) {}
+    virtual void CancelNotification(int /*id*/) {}
+    // Seconds to add to UTC for local time at a moment (not only now: a daylight-saving change
+    // may lie between now and a scheduled time).
+    virtual int LocalOffsetAt(long long utcSeconds);
+    // Once a frame, for answers that arrive while the app runs (a picker on screen).
+    virtual void Tick() {}
+
+    static void Install(std::shared_ptr<PlatformServices> services) { Slot() = std::move(services); }
+    static PlatformServices& Current() {
+        static PlatformServices none;
+        return Slot() ? *Slot() : none;
+    }
+
+private:
+    static std::shared_ptr<PlatformServices>& Slot() {
+        static std::shared_ptr<PlatformServices> services;
+        return services;
+    }
+};
+
+}  // namespace app
