@@ -98,7 +98,11 @@ void GridArt::SnapToConversionLevels() {
         double bestDistance = 1e9;
         for (int m = 0; m < 8; ++m) {
             const engine::Color t{m & 1 ? hi[0] : lo[0], m & 2 ? hi[1] : lo[1], m & 4 ? hi[2] : lo[2], 1.0f};
-            const double d = Ciede2000(want, ToLab(t));
+            const Lab got = ToLab(t);
+            // Losing colourfulness counts extra: light skin on coarse levels reads as skin when
+            // it turns pinker, not when it turns white.
+            const double fade = std::max(0.0, std::hypot(want.a, want.b) - std::hypot(got.a, got.b));
+            const double d = Ciede2000(want, got) + 0.5 * fade;
             if (d < bestDistance) bestDistance = d, best = t;
         }
         c = best;
