@@ -1,6 +1,7 @@
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/core/application.hpp"
@@ -16,13 +17,11 @@ void AddTo(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot, boo
     slot = p.list.size();
     p.list.push_back(b);
     p.on.push_back(on);
-    p.dirty = p.dirty || on;
 }
 
 void DropFrom(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot) {
     if (slot < p.list.size() && p.list[slot] == b) {
         p.list[slot] = nullptr;
-        if (p.on[slot]) p.dirty = true;
         p.on[slot] = 0;
         ++p.holes;
     }
@@ -30,17 +29,7 @@ void DropFrom(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t& slot) 
 }
 
 void SetOn(Engine::Internals::PhaseList& p, Behaviour* b, std::size_t slot, bool on) {
-    if (slot >= p.list.size() || p.list[slot] != b || p.on[slot] == on) return;
-    p.on[slot] = on;
-    p.dirty = true;
-}
-
-// Redoes the list of showing, enabled slots from the flags alone, without touching a behaviour.
-void Reactivate(Engine::Internals::PhaseList& p) {
-    p.active.clear();
-    for (std::size_t i = 0; i < p.on.size(); ++i)
-        if (p.on[i]) p.active.push_back(i);
-    p.dirty = false;
+    if (slot < p.list.size() && p.list[slot] == b) p.on[slot] = on;
 }
 
 // Squeezes out the holes once they are a quarter of the list, keeping creation order.
@@ -61,9 +50,7 @@ void Compact(std::vector<Behaviour*>& list, std::size_t& holes, Slot slotOf, std
 }
 
 void Compact(Engine::Internals::PhaseList& p, std::size_t Behaviour::*slot) {
-    const std::size_t before = p.list.size();
     Compact(p.list, p.holes, [slot](Behaviour* b) -> std::size_t& { return b->*slot; }, &p.on);
-    if (p.list.size() != before) p.dirty = true;
 }
 
 }  // namespace
@@ -274,15 +261,20 @@ namespace {
 // Behaviours added while this runs are beyond n and get their first call next frame.
 void DispatchUpdates(Engine::Internals::PhaseList& phase, const char* hook, void (*call)(Behaviour*),
                      bool Behaviour::*ranDefault, std::size_t Behaviour::*slot) {
-    // Behaviours added during the pass wait for the next frame. One that shows again during the
-    // pass and comes later in creation order still runs in it, as if the whole list were walked.
-    if (phase.dirty) Reactivate(phase);
-    const std::size_t n = phase.list.size();
-    for (std::size_t k = 0; k < phase.active.size(); ++k) {
-        const std::size_t i = phase.active[k];
-        if (i >= n) break;
+    // Behaviours added during the pass wait for the next frame. The flags follow every switch at
+    // once, so one shown during the pass runs in it when it comes later in creation order.
+    for (std::size_t i = 0, n = phase.list.size(); i < n; ++i) {
+        if (!phase.on[i]) {
+            // A hidden one: skip those after it eight at a time (the flags may move when a call
+            // adds a behaviour, so they are read afresh).
+            for (std::uint64_t eight; i + 9 <= n; i += 8) {
+                std::memcpy(&eight, phase.on.data() + i + 1, sizeof eight);
+                if (eight) break;
+            }
+            continue;
+        }
         Behaviour* b = phase.list[i];
-        if (!b || !NodeAccess::Updatable(b)) continue;
+        if (!NodeAccess::Updatable(b)) continue;
         try {
             call(b);
         } catch (const std::exception& ex) {
@@ -290,11 +282,6 @@ void DispatchUpdates(Engine::Internals::PhaseList& phase, const char* hook, void
         }
         // Destroys wait for the end of the frame, so b is still alive here.
         if (b->*ranDefault) DropFrom(phase, b, b->*slot);
-        if (phase.dirty) {
-            Reactivate(phase);
-            k = static_cast<std::size_t>(std::upper_bound(phase.active.begin(), phase.active.end(), i) -
-                                         phase.active.begin()) - 1;
-        }
     }
 }
 }  // namespace

@@ -100,15 +100,13 @@ struct Engine::Internals {
     std::vector<Behaviour*> behaviours;  // creation order; null where one was destroyed
     std::size_t holes = 0;
     // The behaviours whose Update / LateUpdate may do something, in creation order; null where one
-    // was destroyed or turned out to have only the empty default. `on` mirrors which of them are
-    // showing and enabled, and `active` lists those slots, redone only after one switched: a frame
-    // never touches a hidden behaviour (a parked pool of thousands costs nothing).
+    // was destroyed or turned out to have only the empty default. `on` mirrors, a byte each,
+    // which of them show and are enabled, so a pass skips hidden ones (a parked pool of thousands)
+    // eight at a time without touching them.
     struct PhaseList {
         std::vector<Behaviour*> list;
         std::vector<std::uint8_t> on;
-        std::vector<std::size_t> active;
         std::size_t holes = 0;
-        bool dirty = false;
     };
     PhaseList updates;
     PhaseList lateUpdates;
