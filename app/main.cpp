@@ -12,6 +12,7 @@
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/scenes/app_scenes.hpp"
+#include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_bridge.hpp"
 #include "app/shell/language.hpp"
 #include "engine/core/application.hpp"
@@ -149,9 +150,16 @@ int main(int argc, char** argv) {
     engine::SceneManager::AddSceneLoaded([](const engine::SceneInfo& scene) { engine::Log::Info("scene {} is up", scene.name); });
     platform::ScriptPlayer::SetOpenPictureHandler([](int category, int index) -> std::optional<std::string> {
         app::AllCategoriesController* gallery = app::AllCategoriesController::allCategoriesController;
-        // The gallery builds as it first shows, once the screens have settled.
-        if (!gallery || !gallery->built()) return std::nullopt;
+        // The gallery builds as it first shows, once the screens have settled; the start-up
+        // screens on the way answer as for a returning user.
+        if (!app::PassStartUpScreens() || !gallery || !gallery->built()) return std::nullopt;
         return gallery->OpenPictureByCode(category, index);
+    });
+    platform::ScriptPlayer::SetDeviceCallHandler([](const std::string& name, const std::string& argument) -> std::optional<std::string> {
+        app::CommunicationController* bridge = app::CommunicationController::communicationController;
+        if (!bridge) return std::nullopt;  // the bridge wakes after the consent step
+        if (!bridge->CallEntryPoint(name, argument)) return "no entry point named " + name;
+        return std::string();
     });
     engine::SceneManager::LoadScene(0);
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {

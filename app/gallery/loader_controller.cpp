@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/data/settings_keys.hpp"
+#include "app/gallery/content_loader_controller.hpp"
 #include "app/gallery/loader_progress_bar.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_controller.hpp"
@@ -179,6 +180,8 @@ engine::Routine LoaderController::LoadALevel(std::string path) {
     } else {
         DaectivateLoaderScreen();
     }
+    // At once, also while the loader waits for the continue button.
+    if (ContentLoaderController* content = ContentLoaderController::contentLoaderController) content->LoadRestOfContentAfterEntryInApp();
 }
 
 void LoaderController::ShowContinueButton() {

@@ -188,6 +188,21 @@ void BuildLoaderScene(engine::SceneBuild&) {
     engine::Node::Create("LoadingSceneController")->AddComponent<LoadingSceneController>();
 }
 
+bool PassStartUpScreens() {
+    constexpr int kReturningUserAge = 30;
+    if (GDPRController* gdpr = GDPRController::gdprController) {
+        if (gdpr->_neutralAgeScreenController && gdpr->_neutralAgeScreenController->node()->activeInHierarchy())
+            gdpr->UserAgeChoosen(kReturningUserAge);
+        else if (gdpr->_customGdprScreenController && gdpr->_customGdprScreenController->node()->activeInHierarchy())
+            gdpr->CustomGdprAccepted();
+        return false;
+    }
+    LoaderController* loader = LoaderController::loaderController;
+    if (!loader) return engine::SceneManager::GetActiveScene().name == kMainScene;
+    if (loader->waitingForContinue()) loader->ContinueBtnClicked();
+    return !loader->node()->activeSelf() && engine::SceneManager::GetActiveScene().name == kMainScene;
+}
+
 void RegisterAppScenes() {
     // Each load is logged by name as it starts to build.
     auto logged = [](const char* name, engine::SceneBuilder builder) {

@@ -30,6 +30,11 @@ void BuildConsentScene(engine::SceneBuild& build);
 void BuildBridgeScene(engine::SceneBuild& build);
 void BuildLoaderScene(engine::SceneBuild& build);
 
+// Gets a scripted run past whatever start-up screen waits, as a returning user would: an adult
+// age on the age screen, the consent form accepted, the loader's continue button. True once the
+// loader is closed and the main scene is up.
+bool PassStartUpScreens();
+
 // The loader's and the consent screens' background: the brand gradient, top left to bottom right.
 std::shared_ptr<engine::Sprite> BrandGradient();
 

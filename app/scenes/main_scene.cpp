@@ -11,6 +11,7 @@
 #include "app/gallery/bonus_content_so.hpp"
 #include "app/gallery/categories_screen_controller.hpp"
 #include "app/gallery/content_loader_controller.hpp"
+#include "app/gallery/loader_wrapper.hpp"
 #include "app/gallery/get_reorder_from_internet.hpp"
 #include "app/gallery/order_change_settings_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
@@ -84,8 +85,9 @@ void BuildMainScene(engine::SceneBuild&) {
     engine::Node::Create("Header")->AddComponent<HeaderController>();
     auto* loader = services->AddComponent<ContentLoaderController>();
     loader->orderChangeSettings = &order;
-    // Until a start-up sequence starts the loader, it begins right after the first build.
-    loader->loadOnStart = true;
+    // The loader screen starts it when it closes; a main scene built without one (tests) starts
+    // it right after the first build.
+    loader->loadOnStart = !LoaderWrapper::loaderWrapper;
     auto* reorder = services->AddComponent<GetReorderFromInternet>();
     reorder->orderSettings = &order;
     reorder->reorderImplemented = false;  // no order server is configured

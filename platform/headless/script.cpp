@@ -200,6 +200,26 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             }
             c.category = static_cast<int>(code);
             c.index = static_cast<int>(index);
+        } else if (name == "device") {
+            c.kind = K::Device;
+            if (p.tok.size() < 2) {
+                p.Fail("expected device NAME ARG");
+                return std::nullopt;
+            }
+            c.name = std::string(p.tok[1]);
+            if (c.name.size() > 100 || !std::all_of(c.name.begin(), c.name.end(), [](char ch) {
+                    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+                })) {
+                p.Fail("device needs an entry point name of letters, digits and '_', got '" + c.name + "'");
+                return std::nullopt;
+            }
+            // The argument is the rest of the line after the name and one space, spaces kept.
+            const std::string_view rest = Trim(line.substr(name.size()));
+            c.path = rest.size() > c.name.size() + 1 ? std::string(rest.substr(c.name.size() + 1)) : std::string();
+        } else if (name == "background" || name == "foreground") {
+            c.kind = name == "background" ? K::Background : K::Foreground;
+            if (!p.Arity(0, name == "background" ? "background with nothing after it" : "foreground with nothing after it"))
+                return std::nullopt;
         } else if (name == "quit") {
             c.kind = K::Quit;
             if (!p.Arity(0, "quit with nothing after it")) return std::nullopt;
@@ -390,6 +410,28 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 Next();
                 continue;
             }
+            case K::Device: {
+                std::optional<std::string> why =
+                    DeviceHandler() ? DeviceHandler()(c.name, c.path) : std::optional<std::string>("this run has no device side");
+                if (!why) {
+                    if (++stage_ > kOpenWaitFrames) {
+                        Fail(c, "the app did not get ready for the device side");
+                        return f;
+                    }
+                    return f;
+                }
+                if (!why->empty()) {
+                    Fail(c, *why);
+                    return f;
+                }
+                Next();
+                continue;
+            }
+            case K::Background:
+            case K::Foreground:
+                f.pause = c.kind == K::Background;
+                Next();
+                return f;
             case K::Quit:
                 f.quit = true;
                 pc_ = commands_.size();
@@ -405,6 +447,7 @@ bool PlayScript(HeadlessRunner& runner, ScriptPlayer& player, const ScreenshotFn
         engine::InputEvents ev;
         auto f = player.BeforeFrame(runner.realtime(), engine::Screen::width, engine::Screen::height, ev);
         if (f.quit || player.failed()) break;
+        if (f.pause) runner.Pause(*f.pause);
         for (const auto& p : ev.pointers) {
             switch (p.kind) {
                 case PK::Down: runner.TouchDown(p.id, p.position.x, p.position.y); break;

@@ -15,7 +15,7 @@ namespace platform {
 // `canvas W H` line said otherwise, origin at the top-left corner, scaled to the drawable area
 // when played.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit, Canvas, Type, Open };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit, Canvas, Type, Open, Device, Background, Foreground };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;      // wait
@@ -27,6 +27,7 @@ struct ScriptCommand {
     float canvasWidth = 0.0f, canvasHeight = 0.0f;  // canvas
     int category = 0;          // open: category code
     int index = 0;             // open: picture index
+    std::string name;          // device: the entry point; its argument is in `path`
 };
 
 struct ScriptError {
@@ -69,6 +70,7 @@ public:
     struct Frame {
         bool quit = false;              // end the run now, before this frame
         std::optional<std::string> screenshot;  // draw this frame into a PNG at this path
+        std::optional<bool> pause;      // the app goes to the background (true) or comes back
     };
 
     explicit ScriptPlayer(Script script);
@@ -79,6 +81,11 @@ public:
     using OpenPictureFn = std::function<std::optional<std::string>(int category, int index)>;
     static constexpr int kOpenWaitFrames = 600;
     static void SetOpenPictureHandler(OpenPictureFn fn) { OpenHandler() = std::move(fn); }
+    // What `device NAME ARG` does: calls the device side's entry point NAME with ARG, as the phone
+    // would; "" or why it could not, or nothing while the app is not ready (it then waits like
+    // `open`). Without a handler the command fails.
+    using DeviceCallFn = std::function<std::optional<std::string>(const std::string& name, const std::string& argument)>;
+    static void SetDeviceCallHandler(DeviceCallFn fn) { DeviceHandler() = std::move(fn); }
 
     // Adds this frame's scripted input to `events`. `now` is the clock the frames run on, in
     // seconds; width and height are the drawable area in pixels.
@@ -94,6 +101,10 @@ public:
 private:
     static OpenPictureFn& OpenHandler() {
         static OpenPictureFn fn;
+        return fn;
+    }
+    static DeviceCallFn& DeviceHandler() {
+        static DeviceCallFn fn;
         return fn;
     }
     engine::Vector2 ToScreen(float x, float y) const;

@@ -86,6 +86,7 @@ public:
         auto f = player_->BeforeFrame(now, w, h, in);
         if (player_->failed()) return false;
         if (f.quit) return false;
+        if (f.pause && engine::Engine::current()) engine::Engine::current()->SetPaused(*f.pause);
         shot_ = f.screenshot;
         return true;
     }

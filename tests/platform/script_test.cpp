@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"CanvasNeedsTwo", "canvas 1920\n", 1, "expected canvas WIDTH HEIGHT"},
                       BadLine{"EmptyCanvas", "canvas 0 1080\n", 1, "above 0"},
                       BadLine{"TypeNothing", "type\n", 1, "expected type TEXT"},
+                      BadLine{"DeviceNoName", "device\n", 1, "expected device NAME ARG"},
+                      BadLine{"DeviceOddName", "device Show-Dialog x\n", 1, "entry point name"},
+                      BadLine{"BackgroundTakesNothing", "background now\n", 1, "background with nothing"},
                       // Waits and frame counts that would never end.
                       BadLine{"EndlessWait", "wait 1e300\n", 1, "at most 3600"},
                       BadLine{"EndlessFrames", "frames 9000000000\n", 1, "at most 216000"},
@@ -260,6 +263,34 @@ TEST(ScriptPlayer, QuitEndsBeforeTheRestRuns) {
     EXPECT_TRUE(r.quit);
     EXPECT_TRUE(r.shots.empty());
     EXPECT_EQ(r.frames.size(), 2u);
+}
+
+TEST(ScriptPlayer, DeviceCallsReachTheHandlerWithTheirArgumentAndWaitWhileItIsNotReady) {
+    std::vector<std::pair<std::string, std::string>> calls;
+    int notReady = 3;
+    ScriptPlayer::SetDeviceCallHandler([&](const std::string& name, const std::string& arg) -> std::optional<std::string> {
+        if (notReady-- > 0) return std::nullopt;
+        calls.emplace_back(name, arg);
+        return name == "Unknown" ? std::optional<std::string>("no entry point named Unknown") : std::string();
+    });
+    ScriptPlayer p(MustParse("device SaveImagePath /tmp/a picture.png\ndevice ShowCustomRateDialog\ndevice Unknown x\n"));
+    Played r = Play(p);
+    ScriptPlayer::SetDeviceCallHandler(nullptr);
+    EXPECT_EQ(r.frames.size(), 3u) << "three frames of waiting for the app";
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::string>>{
+                         {"SaveImagePath", "/tmp/a picture.png"}, {"ShowCustomRateDialog", ""}, {"Unknown", "x"}}));
+    EXPECT_TRUE(p.failed());
+    EXPECT_EQ(p.error().line, 3);
+}
+
+TEST(ScriptPlayer, BackgroundAndForegroundPauseAndResumeTheApp) {
+    ScriptPlayer p(MustParse("background\nframes 2\nforeground\n"));
+    std::vector<std::optional<bool>> pauses;
+    for (int i = 0; i < 10 && !p.finished(); ++i) {
+        engine::InputEvents ev;
+        pauses.push_back(p.BeforeFrame(i / 60.0, 540, 960, ev).pause);
+    }
+    EXPECT_EQ(pauses, (std::vector<std::optional<bool>>{true, std::nullopt, std::nullopt, false}));
 }
 
 struct RunFailure {
