@@ -12,13 +12,15 @@ void GetReorderFromInternet::Start() {
         done_ = true;
         return;
     }
+    request_ = WebRequests::Get(jsonUrl, limits);
     StartCoroutine(Download());
 }
 
 engine::Routine GetReorderFromInternet::Download() {
-    std::shared_ptr<WebRequestOperation> request = WebRequests::Get(jsonUrl, limits);
-    co_await engine::WaitUntil([request] { return request->Poll(); });
-    const WebResponse& r = request->response();
+    // The request belongs to this object, not to the routine: it is polled once a frame until done.
+    co_await engine::WaitUntil([this] { return request_->Poll(); });
+    const WebResponse r = request_->response();
+    request_.reset();
     done_ = true;
     if (!r.ok) {
         engine::Log::Warn("picture order not downloaded from {}: {}", jsonUrl, r.error);

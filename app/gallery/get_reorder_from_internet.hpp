@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/services/web_request.hpp"
@@ -14,6 +15,12 @@ class OrderChangeSettingsSO;
 // order stays in force until then, and whenever the download or the document is bad.
 class GetReorderFromInternet : public engine::BehaviourT<GetReorderFromInternet> {
 public:
+    GetReorderFromInternet() = default;
+    // A copy starts with no request of its own.
+    GetReorderFromInternet(const GetReorderFromInternet& other)
+        : engine::BehaviourT<GetReorderFromInternet>(other), orderSettings(other.orderSettings), jsonUrl(other.jsonUrl),
+          reorderImplemented(other.reorderImplemented), limits(other.limits) {}
+
     OrderChangeSettingsSO* orderSettings = nullptr;
     std::string jsonUrl;
     bool reorderImplemented = false;
@@ -28,6 +35,7 @@ protected:
 
 private:
     engine::Routine Download();
+    std::unique_ptr<WebRequestOperation> request_;
     bool done_ = false;
     bool applied_ = false;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/wall_clock.hpp"
 #include "app/services/miscellaneous_helper.hpp"
 #include "app/services/platform_services.hpp"
+#include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/desktop_device_library.hpp"
 #include "platform/desktop/desktop_platform_services.hpp"
 #include "platform/headless/termination.hpp"
@@ -67,8 +68,10 @@ public:
         }
         app::MiscellaneousHelper::Install(std::move(library));
         app::PlatformServices::Install(std::make_shared<DesktopPlatformServices>());
+        app::WebRequests::Install(std::make_shared<CurlWebClient>());
     }
     ~FrameDriver() {
+        app::WebRequests::Install(nullptr);
         app::PlatformServices::Install(nullptr);
         app::MiscellaneousHelper::Install(nullptr);
         engine::ScreenCapture::Install(nullptr);

@@ -8,7 +8,14 @@
 #include "app/data/settings_keys.hpp"
 #include "app/gallery/constants.hpp"
 #include "app/gallery/gallery_tiles.hpp"
+#include <chrono>
+#include <thread>
+
+#include "app/gallery/get_reorder_from_internet.hpp"
+#include "app/services/web_request.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "platform/desktop/curl_web_client.hpp"
+#include "tests/platform/local_http_server.hpp"
 #include "tests/gallery/gallery_fixture.hpp"
 
 namespace app::test {
@@ -236,6 +243,56 @@ TEST_F(GalleryTest, BonusPicturesTakeTheFrontOfTheirRowOnlyWithAReleaseSetting) 
     EXPECT_EQ(Tiles(Page(1)), (TileList{"Anime0", "Anime1", "Anime2", "Anime3", "BonusContent0"}));
     gallery().RefreshBonusPhoto(gallery().bonusPhotosHolder.newHolder[2], 2);  // no setting: no crash
     EXPECT_NE(gallery_tiles::Find(gallery().myWorkHolder, "BonusContent2"), nullptr);
+}
+
+// The download as the app runs it: from a server on this machine, polled frame by frame.
+class OrderDownloadTest : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        WebRequests::Install(std::make_shared<platform::CurlWebClient>());
+    }
+    void TearDown() override {
+        GalleryTest::TearDown();
+        WebRequests::Install(nullptr);
+    }
+    // Starts the download of `path` and runs frames until it has ended.
+    GetReorderFromInternet* Download(platform_test::LocalHttpServer& server, const std::string& path) {
+        auto* reorder = engine::Node::Create("Reorder")->AddComponent<GetReorderFromInternet>();
+        reorder->orderSettings = &order;
+        reorder->jsonUrl = server.Url(path);
+        reorder->reorderImplemented = true;
+        reorder->limits.totalTimeout = std::chrono::milliseconds(300);
+        for (int frame = 0; frame < 5000 && !reorder->done(); ++frame) {
+            runner->RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(reorder->done());
+        return reorder;
+    }
+};
+
+TEST_F(OrderDownloadTest, ALateOrderAppliesToTheTilesBuiltAfterItAndABadOneChangesNothing) {
+    platform_test::LocalHttpServer server;
+    server.Answer("/order.json", platform_test::LocalHttpServer::Ok(R"({"firstCatOrder": {"array": [5, 4, 3, 2, 1, 0]}})"));
+    server.Answer("/malformed.json", platform_test::LocalHttpServer::Ok(R"({"firstCatOrder": {"array": [1, 0)"));
+    server.Answer("/not-a-permutation.json", platform_test::LocalHttpServer::Ok(R"({"firstCatOrder": {"array": [0, 0]}})"));
+    server.Answer("/silent.json", platform_test::LocalHttpServer::kSilent);
+    server.Start();
+    order.firstCatOrder = {1, 0};
+    Build({Fresh(6)});
+    ASSERT_EQ(Tiles(Page(0)), (TileList{"Animals1", "Animals0", "Animals2", "Animals3"}));
+
+    for (const char* bad : {"/malformed.json", "/not-a-permutation.json", "/missing.json", "/silent.json"}) {
+        EXPECT_FALSE(Download(server, bad)->applied()) << bad;
+        EXPECT_EQ(order.firstCatOrder, (std::vector<int>{1, 0})) << bad << " left the order as it was";
+    }
+    EXPECT_TRUE(Download(server, "/order.json")->applied());
+    EXPECT_EQ(order.GetIndex(0, 0), 5);
+    loader->LoadRestOfContentAfterEntryInApp();
+    runner->RunSeconds(0.5);
+    EXPECT_EQ(Tiles(Page(0)), (TileList{"Animals1", "Animals0", "Animals2", "Animals3", "Animals5", "Animals4"}))
+        << "built tiles keep their places, the rest follows the new order, none twice";
 }
 
 }  // namespace
