@@ -1,6 +1,7 @@
 #pragma once
 
-// A headless board of 150 x 150 cells for the board benchmarks, with allocation counting.
+// A headless board (150 x 150 cells unless told otherwise) for the board benchmarks, with
+// allocation counting.
 
 #include <benchmark/benchmark.h>
 
@@ -23,15 +24,16 @@
 namespace bench {
 
 inline std::atomic<long long> allocations{0};
+inline std::atomic<long long> allocatedBytes{0};
 
 constexpr int kSide = 150;
 constexpr int kCells = kSide * kSide;
 
 // One picture of `kSide` x `kSide` cells of number 0, except the top-right cell, number 1, so
 // coloring every 0 never finishes the picture.
-inline std::shared_ptr<app::PixelArtPhotoHolder> BigPicture() {
+inline std::shared_ptr<app::PixelArtPhotoHolder> BigPicture(int side = kSide) {
     auto r = std::make_shared<app::PixelArtPhotoHolder>();
-    r->width = r->height = kSide;
+    r->width = r->height = side;
     r->fields.assign(r->CellCount(), 0);
     r->isColored.assign(r->CellCount(), 0);
     r->fields.back() = 1;
@@ -42,9 +44,11 @@ inline std::shared_ptr<app::PixelArtPhotoHolder> BigPicture() {
 struct BoardScene {
     platform::HeadlessRunner runner{1080, 1920};
     app::PixelArt* board = nullptr;
-    std::shared_ptr<app::PixelArtPhotoHolder> record = BigPicture();
+    int side;
+    std::shared_ptr<app::PixelArtPhotoHolder> record;
 
-    BoardScene() {
+    // `warm`: the first build has grown the board's room to the picture, as a rebuild finds it.
+    explicit BoardScene(int side_ = kSide, bool warm = true) : side(side_), record(BigPicture(side_)) {
         using engine::Node;
         engine::Log::SetLevel(engine::LogLevel::Error);
         // Whatever a benchmark saves goes to a folder of its own, never the user's.
@@ -66,28 +70,13 @@ struct BoardScene {
         for (int i = 0; i < app::PixelArt::kInitialPoolSize; ++i) board->AddFieldToPool(i);
         app::PixelArt::currentCategory = 0;
         app::PixelArt::currentImage = 0;
-        // The first build grows the pool to the picture's size; the measured builds reuse it.
+        runner.RunFrames(1);
+        if (!warm) return;
+        // The first build grows the board's room to the picture's size; the measured builds reuse it.
         board->LoadFromCategory();
         board->ClearBoard();
         runner.RunFrames(1);
     }
-};
-
-// Collects each benchmark's time per iteration so a pair can be printed as a ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const std::string& measured, const std::string& floor) const {
-        auto a = perIteration.find(measured);
-        auto b = perIteration.find(floor);
-        if (a == perIteration.end() || b == perIteration.end() || b->second <= 0) return;
-        std::printf("%s is %.1fx %s\n", measured.c_str(), a->second / b->second, floor.c_str());
-    }
-    std::map<std::string, double> perIteration;
 };
 
 }  // namespace bench
@@ -95,6 +84,7 @@ public:
 // Counts every allocation of the program, so a benchmark can report allocations per cell.
 void* operator new(std::size_t n) {
     bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    bench::allocatedBytes.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -1,16 +1,25 @@
-// The wand's region fill over one 22,500-cell region of a 150 x 150 board, next to a plain
-// breadth-first search over a byte grid of the same size, and the allocations per colored cell.
+// The wand's region fill over one region filling a 150 x 150 and a 512 x 512 board (all but one
+// cell), next to a plain breadth-first search over a byte grid of the same size, and the
+// allocations per colored cell.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "bench/board_bench_scene.hpp"
+#include "bench/ratio_reporter.hpp"
 
 namespace {
 
+benchmark::Counter PerCell(int cells) {
+    return benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_WandFillsBoardRegion(benchmark::State& state) {
-    bench::BoardScene scene;
+    const int side = static_cast<int>(state.range(0));
+    const int cells = side * side;
+    bench::BoardScene scene(side);
     auto& colored = scene.record->isColored;
     long long allocs = 0;
     scene.board->LoadFromCategory();
@@ -25,16 +34,13 @@ void BM_WandFillsBoardRegion(benchmark::State& state) {
         allocs += bench::allocations.load() - before;
         state.ResumeTiming();
     }
-    state.counters["allocsPerCell"] =
-        static_cast<double>(allocs) / (static_cast<double>(state.iterations()) * (bench::kCells - 1));
-    state.counters["nsPerCell"] = benchmark::Counter(static_cast<double>(bench::kCells - 1),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["allocsPerCell"] = static_cast<double>(allocs) / (static_cast<double>(state.iterations()) * (cells - 1));
+    state.counters["nsPerCell"] = PerCell(cells - 1);
 }
-BENCHMARK(BM_WandFillsBoardRegion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WandFillsBoardRegion)->Arg(150)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainBfsFloor(benchmark::State& state) {
-    const int side = bench::kSide;
+    const int side = static_cast<int>(state.range(0));
     std::vector<std::uint8_t> grid(static_cast<std::size_t>(side * side), 0);
     grid.back() = 1;
     std::vector<std::uint8_t> seen;
@@ -60,19 +66,14 @@ void BM_PlainBfsFloor(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(queue.data());
     }
-    state.counters["nsPerCell"] = benchmark::Counter(static_cast<double>(bench::kCells - 1),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["nsPerCell"] = PerCell(side * side - 1);
 }
-BENCHMARK(BM_PlainBfsFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainBfsFloor)->Arg(150)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_WandFillsBoardRegion", "BM_PlainBfsFloor");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_WandFillsBoardRegion/150", "BM_PlainBfsFloor/150"},
+                                 {"BM_WandFillsBoardRegion/512", "BM_PlainBfsFloor/512"}});
 }

@@ -1,12 +1,15 @@
-// Drag-coloring a 150 x 150 board: one frame per cell under a held finger (touch state machine,
-// ray cast, coloring, recording), next to a frame with no finger down, with allocations per
-// colored cell.
+// Drag-coloring a 150 x 150 board: one frame per cell under a held finger (touch step, grid hit
+// test, coloring, recording), next to a frame with no finger down, with allocations per colored
+// cell. Then the cost of finding the cell under a press on a 10 x 10 and a 512 x 512 board,
+// which should be the same: the hit test is grid math, not a search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/board/coloring_controll.hpp"
 #include "bench/board_bench_scene.hpp"
+#include "bench/ratio_reporter.hpp"
 #include "engine/render/camera.hpp"
 
 namespace {
@@ -16,7 +19,7 @@ struct TouchScene {
     app::ColoringControll* control = nullptr;
     int next = 0;  // the next cell in cell order the finger moves onto
 
-    TouchScene() {
+    explicit TouchScene(int side = bench::kSide) : scene(side) {
         using engine::Node;
         Node* screen = Node::Create("ColoringScreen");
         Node::Create("panCamera", screen)->AddComponent<engine::Camera>();
@@ -29,11 +32,9 @@ struct TouchScene {
     }
 
     engine::Vector2 ScreenOf(int i) const {
-        const int x = i / bench::kSide;
-        const int y = i % bench::kSide;
-        const float start = -static_cast<float>(bench::kSide) * 0.025f;
-        const engine::Vector3 local{start + 0.05f * static_cast<float>(x), start + 0.05f * static_cast<float>(y), -2};
-        return control->panCamera->WorldToScreenPoint(scene.board->fieldParent->TransformPoint(local)).xy();
+        const int x = i / scene.side;
+        const int y = i % scene.side;
+        return control->panCamera->WorldToScreenPoint(scene.board->WorldPositionOf(x, y)).xy();
     }
 
     // A fresh board with the finger held on its first cell until drag-coloring runs.
@@ -94,13 +95,25 @@ void BM_IdleBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleBoardFrame)->Unit(benchmark::kMicrosecond);
 
+void BM_PressFindsItsCell(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    TouchScene t(side);
+    t.scene.board->LoadFromCategory();
+    std::vector<engine::Vector2> points;
+    for (int i = 0; i < 256; ++i) points.push_back(t.ScreenOf((i * 7919) % (side * side)));
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const app::OneField cell = t.control->RaycastFunct2DPanCamera(points[i++ & 255]);
+        hits += cell ? 1 : 0;
+        benchmark::DoNotOptimize(cell);
+    }
+    state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PressFindsItsCell)->Arg(10)->Arg(512)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_DragColoringFrame", "BM_IdleBoardFrame");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_DragColoringFrame", "BM_IdleBoardFrame"}, {"BM_PressFindsItsCell/512", "BM_PressFindsItsCell/10"}});
 }

@@ -22,29 +22,36 @@ void BoardCells::Reserve(std::size_t cells) {
     if (grid) grid->Reserve(cells);
 }
 
-void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width,
-                       int height, std::span<const std::shared_ptr<engine::Material>> full,
+void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<std::uint8_t> colored, int width, int height,
+                       std::span<const std::shared_ptr<engine::Material>> full,
                        std::span<const std::shared_ptr<engine::Material>> shade) {
     paletteSize_ = static_cast<int>(std::min(full.size(), shade.size()));
-    progress.Reset(numbers, colored, width, height, paletteSize_);
-    const std::size_t n = progress.cellCount();
+    const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
     Reserve(n);
     lastClick_.assign(n, kNeverClicked);
     shrunk_.clear();
-    if (!grid) return;
-    grid->slots.assign(full.begin(), full.begin() + paletteSize_);
-    grid->slots.insert(grid->slots.end(), shade.begin(), shade.begin() + paletteSize_);
-    grid->Resize(progress.width(), progress.height());
-    const auto& num = progress.numbers();
-    const auto& col = progress.colored();
-    for (std::size_t i = 0; i < n; ++i) {
-        const int k = num[i];
-        if (k == BoardProgress::kEmpty) continue;
-        if (col[i])
-            grid->SetTile(i, FullSlot(k), 0, k);
-        else
-            grid->SetTile(i, ShadeSlot(k), kUncoloredFlags, k);
+    std::uint16_t* slots = nullptr;
+    std::uint8_t* flags = nullptr;
+    std::int32_t* labels = nullptr;
+    if (grid) {
+        grid->slots.assign(full.begin(), full.begin() + paletteSize_);
+        grid->slots.insert(grid->slots.end(), shade.begin(), shade.begin() + paletteSize_);
+        grid->Resize(width, height, false);
+        slots = grid->slotsForFill();
+        flags = grid->flagsForFill();
+        labels = grid->labelsForFill();
     }
+    const auto shadeBase = static_cast<std::uint16_t>(paletteSize_);
+    std::uint8_t* record = colored.size() >= n ? colored.data() : nullptr;
+    // One pass: the model, the drawn tiles and the record's flags together.
+    progress.Reset(numbers, colored, width, height, paletteSize_, [&](std::size_t i, int k, bool done) {
+        if (record) record[i] = done ? 1 : 0;
+        if (!slots) return;
+        const bool empty = k == BoardProgress::kEmpty;
+        slots[i] = empty ? GridRenderer::kNoSlot : static_cast<std::uint16_t>(k + (done ? 0 : shadeBase));
+        flags[i] = empty || done ? 0 : kUncoloredFlags;
+        labels[i] = k;
+    });
 }
 
 void BoardCells::Clear() {

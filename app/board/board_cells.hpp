@@ -30,8 +30,9 @@ public:
     void Reserve(std::size_t cells);
     std::size_t capacity() const { return capacity_; }
 
-    // Takes a record's cells and draws each colored or uncolored through the given slots.
-    void Build(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width, int height,
+    // Takes a record's cells and draws each colored or uncolored through the given slots. The
+    // record's colored flags are brought in line: an empty cell is never colored.
+    void Build(std::span<const std::int16_t> numbers, std::span<std::uint8_t> colored, int width, int height,
                std::span<const std::shared_ptr<engine::Material>> full,
                std::span<const std::shared_ptr<engine::Material>> shade);
     // No cells; the grid draws nothing.

@@ -9,32 +9,23 @@ void BoardProgress::Reserve(std::size_t cells) {
     colored_.reserve(cells);
 }
 
-void BoardProgress::Reset(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width,
-                          int height, int paletteSize) {
+std::size_t BoardProgress::Prepare(int width, int height, int paletteSize) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     paletteSize_ = std::max(paletteSize, 0);
     const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     numbers_.resize(n);
     colored_.resize(n);
-    remaining_.assign(static_cast<std::size_t>(paletteSize_), 0);
-    done_ = left_ = 0;
-    const auto limit = static_cast<std::uint16_t>(paletteSize_);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int16_t v = i < numbers.size() ? numbers[i] : kEmpty;
-        // One unsigned compare sends -1 and every number past the palette to empty.
-        const bool inPalette = static_cast<std::uint16_t>(v) < limit;
-        const bool isColored = inPalette && i < colored.size() && colored[i] != 0;
-        numbers_[i] = inPalette ? v : kEmpty;
-        colored_[i] = isColored ? 1 : 0;
-        if (!inPalette) continue;
-        if (isColored) {
-            ++done_;
-        } else {
-            ++left_;
-            ++remaining_[static_cast<std::size_t>(v)];
-        }
-    }
+    remaining_.assign(static_cast<std::size_t>(paletteSize_) + 1, 0);
+    return n;
+}
+
+void BoardProgress::Finish(int done) {
+    done_ = done;
+    remaining_.pop_back();
+    int left = 0;
+    for (int r : remaining_) left += r;
+    left_ = left;
 }
 
 bool BoardProgress::Color(std::size_t i) {

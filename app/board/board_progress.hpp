@@ -20,7 +20,14 @@ public:
     // Takes the cells of a record. Numbers outside 0..paletteSize-1 are empty cells; empty cells
     // are never colored.
     void Reset(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width, int height,
-               int paletteSize);
+               int paletteSize) {
+        Reset(numbers, colored, width, height, paletteSize, [](std::size_t, int, bool) {});
+    }
+    // The same, calling onCell(index, number, colored) for every cell as it is taken (number -1
+    // for an empty cell), so a caller can build what it keeps per cell in the same pass.
+    template <class OnCell>
+    void Reset(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width, int height,
+               int paletteSize, OnCell&& onCell);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -59,6 +66,9 @@ public:
     std::size_t BytesHeld() const;
 
 private:
+    std::size_t Prepare(int width, int height, int paletteSize);
+    void Finish(int done);
+
     int width_ = 0;
     int height_ = 0;
     int paletteSize_ = 0;
@@ -68,5 +78,32 @@ private:
     std::vector<std::uint8_t> colored_;
     std::vector<int> remaining_;
 };
+
+template <class OnCell>
+void BoardProgress::Reset(std::span<const std::int16_t> numbers, std::span<const std::uint8_t> colored, int width, int height,
+                          int paletteSize, OnCell&& onCell) {
+    const std::size_t n = Prepare(width, height, paletteSize);
+    const auto limit = static_cast<std::uint16_t>(paletteSize_);
+    const bool whole = numbers.size() >= n && colored.size() >= n;
+    int done = 0;
+    int* remaining = remaining_.data();
+    std::int16_t* outNumbers = numbers_.data();
+    std::uint8_t* outColored = colored_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int16_t v = whole || i < numbers.size() ? numbers[i] : kEmpty;
+        const std::uint8_t c = whole || i < colored.size() ? colored[i] : 0;
+        // One unsigned compare sends -1 and every number past the palette to empty.
+        const bool inPalette = static_cast<std::uint16_t>(v) < limit;
+        const bool isColored = inPalette && c != 0;
+        const std::int16_t number = inPalette ? v : kEmpty;
+        outNumbers[i] = number;
+        outColored[i] = isColored ? 1 : 0;
+        done += isColored;
+        // Empty and colored cells count into the spare last slot, so the loop needs no branch.
+        remaining[inPalette && !isColored ? v : paletteSize_] += 1;
+        onCell(i, number, isColored);
+    }
+    Finish(done);
+}
 
 }  // namespace app

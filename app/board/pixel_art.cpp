@@ -219,10 +219,6 @@ void PixelArt::LoadFromCategory() {
     finishedColors.clear();
     restOfColors.clear();
 
-    // Cells the record says are colored but cannot be drawn are not colored.
-    const std::size_t n = progress.cellCount();
-    for (std::size_t i = 0; i < n; ++i)
-        if (record.isColored[i] && progress.IsEmpty(i)) record.isColored[i] = 0;
 
     previewTexture = std::make_shared<engine::Texture2D>(w, h);
     previewTexture->name = "preview";
@@ -235,16 +231,21 @@ void PixelArt::LoadFromCategory() {
         fullBytes_[static_cast<std::size_t>(k)] = clrs[static_cast<std::size_t>(k)].ToBytes();
         shadeBytes_[static_cast<std::size_t>(k)] = grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color().ToBytes();
     }
-    // Preview rows run bottom to top; cells column by column.
+    // Preview rows run bottom to top, cells column by column: going row by row writes the image
+    // in order while the few cache lines of each column's cells stay warm from row to row.
     auto pixels = previewTexture->GetRawTextureData();
     auto* out = reinterpret_cast<engine::Color::Bytes*>(pixels.data());
-    std::size_t i = 0;
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y, ++i) {
-            const int k = progress.NumberAt(i);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                k < 0 ? emptyPixel : (progress.IsColored(i) ? fullBytes_[static_cast<std::size_t>(k)] : shadeBytes_[static_cast<std::size_t>(k)]);
+    const std::int16_t* numbers = progress.numbers().data();
+    const std::uint8_t* colored = progress.colored().data();
+    const auto hs = static_cast<std::size_t>(h);
+    for (int y = 0; y < h; ++y) {
+        engine::Color::Bytes* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(x) * hs + static_cast<std::size_t>(y);
+            const int k = numbers[i];
+            row[x] = k < 0 ? emptyPixel : (colored[i] ? fullBytes_[static_cast<std::size_t>(k)] : shadeBytes_[static_cast<std::size_t>(k)]);
         }
+    }
 
     if (fieldParent && w > 0) {
         float s = 50.0f / static_cast<float>(w);
@@ -257,7 +258,10 @@ void PixelArt::LoadFromCategory() {
     if (effectOverlay_) effectOverlay_->SetLocalScale({boardW, boardH, 1.0f});
     ShowEffectOverlay(false);
     reopenedFinished_ = record.isFinished;
+    // The board was built from the record just now; there is nothing to take over from it.
+    syncFromRecord_ = false;
     CheckAllColors();
+    syncFromRecord_ = true;
     reopenedFinished_ = false;
     CommitPreview();
 }
@@ -636,7 +640,7 @@ void PixelArt::CheckAllColors() {
     if (!holder) return;
     // Cells the record says are colored but the board does not yet (colored by someone else
     // meanwhile) are taken over, so the recount follows the record.
-    const std::size_t cellCount = cells_.progress.cellCount();
+    const std::size_t cellCount = syncFromRecord_ ? cells_.progress.cellCount() : 0;
     for (std::size_t i = 0; i < cellCount; ++i)
         if (holder->isColored[i] && !cells_.progress.IsColored(i)) ColorCell(i);
     finishedColors.clear();

@@ -228,6 +228,7 @@ private:
     bool previewDirty_ = false;
     // The picture on the board was finished before it was opened.
     bool reopenedFinished_ = false;
+    bool syncFromRecord_ = true;
     std::vector<engine::Color::Bytes> shadeBytes_;
     std::vector<engine::Color::Bytes> fullBytes_;  // palette as preview pixels
     std::vector<std::uint8_t> visited_;  // flood fill marks, storage kept for the next fill

@@ -15,17 +15,24 @@ void GridRenderer::Reserve(std::size_t tiles) {
     label_.reserve(tiles);
 }
 
-void GridRenderer::Resize(int columns, int rows) {
+void GridRenderer::Resize(int columns, int rows, bool clear) {
     columns_ = std::max(columns, 0);
     rows_ = std::max(rows, 0);
     const std::size_t n = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-    slot_.assign(n, kNoSlot);
-    flags_.assign(n, 0);
-    label_.assign(n, kNoLabel);
+    if (clear) {
+        slot_.assign(n, kNoSlot);
+        flags_.assign(n, 0);
+        label_.assign(n, kNoLabel);
+    } else {
+        slot_.resize(n);
+        flags_.resize(n);
+        label_.resize(n);
+    }
     if (scaledTiles_ > 0 || !scale_.empty()) scale_.assign(n, 255);
     scaledTiles_ = 0;
     ++layoutVersion_;
     dirty_ = n > 0;
+    allDirty_ = dirty_;
     dirtyBox_ = {0, 0, columns_ - 1, rows_ - 1};
 }
 
@@ -41,21 +48,6 @@ void GridRenderer::Touch(std::size_t index) {
     dirtyBox_.y0 = std::min(dirtyBox_.y0, y);
     dirtyBox_.x1 = std::max(dirtyBox_.x1, x);
     dirtyBox_.y1 = std::max(dirtyBox_.y1, y);
-}
-
-void GridRenderer::SetTile(std::size_t index, std::uint16_t slot, std::uint8_t flags, std::int32_t label) {
-    if (slot_[index] != slot) {
-        slot_[index] = slot;
-        Touch(index);
-    }
-    flags_[index] = flags;
-    label_[index] = label;
-}
-
-void GridRenderer::SetSlot(std::size_t index, std::uint16_t slot) {
-    if (slot_[index] == slot) return;
-    slot_[index] = slot;
-    Touch(index);
 }
 
 void GridRenderer::SetFlags(std::size_t index, std::uint8_t flags) { flags_[index] = flags; }
@@ -90,6 +82,7 @@ bool GridRenderer::TakeDirty(Box& box) const {
     if (!dirty_) return false;
     box = dirtyBox_;
     dirty_ = false;
+    allDirty_ = false;
     return true;
 }
 

@@ -44,8 +44,9 @@ public:
 
     // Keeps room for `tiles` tiles so later sizes up to that allocate nothing.
     void Reserve(std::size_t tiles);
-    // Sets the size; every tile starts without slot, flags and label. Storage is kept.
-    void Resize(int columns, int rows);
+    // Sets the size; every tile starts without slot, flags and label, unless `clear` is false
+    // for a caller about to fill every tile itself. Storage is kept.
+    void Resize(int columns, int rows, bool clear = true);
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < columns_ && y < rows_; }
@@ -53,11 +54,27 @@ public:
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(y);
     }
 
-    void SetTile(std::size_t index, std::uint16_t slot, std::uint8_t flags, std::int32_t label);
-    void SetSlot(std::size_t index, std::uint16_t slot);
+    void SetTile(std::size_t index, std::uint16_t slot, std::uint8_t flags, std::int32_t label) {
+        if (slot_[index] != slot) {
+            slot_[index] = slot;
+            if (!allDirty_) Touch(index);
+        }
+        flags_[index] = flags;
+        label_[index] = label;
+    }
+    void SetSlot(std::size_t index, std::uint16_t slot) {
+        if (slot_[index] == slot) return;
+        slot_[index] = slot;
+        if (!allDirty_) Touch(index);
+    }
     void SetFlags(std::size_t index, std::uint8_t flags);
     // Scale of one tile's fill about its centre, 0..1 (1 = whole tile).
     void SetScale(std::size_t index, float scale);
+    // The raw arrays, for filling every tile at once right after Resize (which leaves the whole
+    // grid dirty, so nothing needs marking).
+    std::uint16_t* slotsForFill() { return slot_.data(); }
+    std::uint8_t* flagsForFill() { return flags_.data(); }
+    std::int32_t* labelsForFill() { return label_.data(); }
     std::uint16_t slot(std::size_t index) const { return slot_[index]; }
     std::uint8_t flags(std::size_t index) const { return flags_[index]; }
     std::int32_t label(std::size_t index) const { return label_[index]; }
@@ -105,6 +122,7 @@ private:
     std::vector<std::uint8_t> scale_;  // empty until a tile is scaled
     int scaledTiles_ = 0;
     mutable bool dirty_ = false;
+    mutable bool allDirty_ = false;  // the whole grid is dirty; no box to grow
     mutable Box dirtyBox_{0, 0, -1, -1};
     std::uint64_t layoutVersion_ = 0;
 };

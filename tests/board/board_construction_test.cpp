@@ -285,3 +285,42 @@ TEST(BoxColiderSizeFitterTest, TakesTheRectangleWidthAtTheEndOfTheFrameItShowsIn
 
 }  // namespace
 }  // namespace app::test
+
+namespace app::test {
+namespace {
+
+// The largest pictures the app takes, end to end: open, color, fill, save, reopen.
+TEST_F(BoardTest, A512By512PictureOpensColorsFillsSavesAndReopens) {
+    auto record = Plain(512, 512);
+    record->colors.push_back({0.9f, 0.1f, 0.1f, 1});
+    // A frame of number 1 around a field of 0.
+    for (int i = 0; i < 512; ++i)
+        for (int j : {0, 511}) {
+            record->fields[PixelArtPhotoHolder::CellIndex(i, j, 512)] = 1;
+            record->fields[PixelArtPhotoHolder::CellIndex(j, i, 512)] = 1;
+        }
+    Open(record);
+    ASSERT_EQ(PixelArt::numberOfPixelsForColoring, 512 * 512);
+    EXPECT_EQ(board->grid()->columns(), 512);
+    ColoringControll::activeColor = 1;
+    Press(0, 0);
+    board->ApplyMagicWand(200, 300);
+    EXPECT_EQ(board->RemainingOf(0), 0);
+    EXPECT_EQ(board->RemainingOf(1), 4 * 511 - 1);
+    Close();
+    runner->RunFrames(1);
+
+    Utils utils;
+    auto back = utils.GetDataFromSavedBYTES("Animals");
+    ASSERT_EQ(back.newHolder.size(), 1u);
+    ASSERT_EQ(back.newHolder[0]->width, 512);
+    EXPECT_EQ(back.newHolder[0]->isColored, record->isColored);
+    gallery->multiHolder[0].newHolder = back.newHolder;
+    screen->SetActive(true);
+    EXPECT_EQ(board->cells().progress.done(), 510 * 510 + 1);
+    EXPECT_TRUE(Cell(0, 0).IsFieldFinished());
+    EXPECT_FALSE(Cell(511, 511).IsFieldFinished());
+}
+
+}  // namespace
+}  // namespace app::test
