@@ -77,7 +77,13 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
     std::map<std::string, std::vector<std::string>> titles;
     for (const auto& c : credits) titles[c.value("list", "")].push_back(c.value("name", ""));
 
-    engine::Resources::SetRoot(options.resources);
+    // The lists are read as the app reads them, from the resource folder given; the folder the
+    // process had is put back afterwards.
+    struct RootScope {
+        std::filesystem::path before = engine::Resources::Root();
+        explicit RootScope(const std::filesystem::path& root) { engine::Resources::SetRoot(root); }
+        ~RootScope() { engine::Resources::SetRoot(before); }
+    } root(options.resources);
     app::Utils utils;
     std::vector<Picture> all;
     std::vector<double> errors;
