@@ -3,16 +3,15 @@
 //   pixelart-order check ORDER.json [--catalogue CATALOGUE.json]
 //   pixelart-order export --in ORDER.json --out ORDER.json [--catalogue CATALOGUE.json]
 
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/gallery/order_change_settings_so.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 
 namespace {
@@ -31,11 +30,12 @@ int Fail(const std::string& why) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    try {
+        return engine::ReadFileText(path, engine::kMaxTextFileBytes);
+    } catch (const engine::StorageError& e) {
+        std::cerr << "pixelart-order: " << e.what() << "\n";
+        return std::nullopt;
+    }
 }
 
 // The picture count of each category, in catalogue order.
