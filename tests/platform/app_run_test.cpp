@@ -112,11 +112,11 @@ std::filesystem::path Binary() { return std::filesystem::path(PIXELART_BINARY_DI
 
 // Runs the app binary on a script; the exit code, with its output kept in the folder.
 int RunApp(const std::filesystem::path& dir, const std::string& script, const std::string& prefix,
-           const std::string& extra) {
+           const std::string& extra, bool returningUser = true) {
     std::ofstream(dir / "run.txt") << script;
-    SeedReturningUser(dir / "data");
+    if (returningUser) SeedReturningUser(dir / "data");
     std::string cmd = "cd " + Quoted(dir) + " && SDL_AUDIODRIVER=dummy timeout 120 " + prefix + " " + Quoted(Binary()) +
-                      " --data-dir " + Quoted(dir / "data") + " --script run.txt " + kPassStartUp + " " + extra + " > out.txt 2>&1";
+                      " --data-dir " + Quoted(dir / "data") + " --script run.txt " + (returningUser ? kPassStartUp : "") + " " + extra + " > out.txt 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
@@ -223,6 +223,45 @@ TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell)
                     "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'", "");
     ASSERT_EQ(rc, 0) << Output(dir);
     ExpectCellColored(dir / "shot.png", t);
+}
+
+// A first start as a user goes through it: the age wheel turned off its placeholder and
+// confirmed, the app's own consent form accepted, the loader, and the gallery.
+void ExpectFirstStartReachesTheGallery(const std::filesystem::path& dir, const std::string& prefix, const std::string& extra) {
+    const std::string script =
+        "frames 5\n"
+        "down 0 540 1180\nwait 1.5\nup 0\nwait 1.5\n"  // hold the wheel's down arrow
+        "tap 540 1504\nwait 2\n"                          // confirm the year
+        "tap 540 1504\nwait 5\n"                          // accept the form; the loader runs
+        "screenshot " + (dir / "gallery.png").string() + "\nquit\n";
+    ASSERT_EQ(RunApp(dir, script, prefix, extra, false), 0) << Output(dir);
+    const std::string out = Output(dir);
+    for (const char* scene : {"ConsentScene", "BridgeScene", "LoaderScene", "MainScene"})
+        EXPECT_NE(out.find(std::string("scene ") + scene + " is up"), std::string::npos) << scene << "\n" << out;
+    EXPECT_NE(out.find("analytics event ftu1_step1_loading_scr_imp"), std::string::npos);
+    engine::SettingsStore::Open(dir / "data" / "settings.json");
+    EXPECT_GE(engine::SettingsStore::GetInt("userAgePrefsKey", -1), 14);
+    EXPECT_EQ(engine::SettingsStore::GetInt("prefsKeyCustomGdprFormAccepted", 0), 1);
+    EXPECT_EQ(engine::SettingsStore::GetInt("NUMBER_OF_ENTRIES_IN_APP", 0), 1);
+    engine::SettingsStore::Reset();
+    // The loader has closed: the top of the screen is not its purple gradient.
+    auto img = engine::LoadImageFile(dir / "gallery.png");
+    ASSERT_GT(img.width, 0);
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(img.width) * 4 + 4) * 4];
+    EXPECT_FALSE(p[2] > 200 && p[0] < 160) << "still the loader's colour: " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+}
+
+TEST_F(AppRun, AFirstStartGoesThroughAllFourScenesToTheGalleryHeadless) {
+    const auto dir = runner->UseTempDataDir() / "first";
+    std::filesystem::create_directories(dir);
+    ExpectFirstStartReachesTheGallery(dir, "", "--headless");
+}
+
+TEST_F(AppRun, AFirstStartGoesThroughAllFourScenesToTheGalleryInTheWindow) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed; the window smoke test needs it";
+    const auto dir = runner->UseTempDataDir() / "first-window";
+    std::filesystem::create_directories(dir);
+    ExpectFirstStartReachesTheGallery(dir, "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'", "");
 }
 
 TEST_F(AppRun, PressOnAnotherNumberVibratesAsALogLineOnTheDesktop) {
