@@ -167,7 +167,7 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
         const bool duplicate = NearDuplicate(all[p.a].signature, all[p.b].signature);
         if (!duplicate && k >= 5) break;  // the closest few that pass, for a sense of the margin
         result.nearDuplicates += duplicate;
-        out << "   " << (duplicate ? "duplicate " : "distinct  ") << Fixed(p.likeness) << "  " << all[p.a].list << " "
+        out << "   " << (duplicate ? "duplicate " : "distinct  ") << Fixed(p.likeness, 3) << "  " << all[p.a].list << " "
             << all[p.a].index << " (" << all[p.a].title << ") ~ " << all[p.b].list << " " << all[p.b].index << " ("
             << all[p.b].title << ")\n";
     }
