@@ -9,6 +9,8 @@ namespace app {
 class ChoosingBackgroundView : public engine::BehaviourT<ChoosingBackgroundView>, public engine::InstanceSlot<ChoosingBackgroundView> {
 public:
     static constexpr engine::Instance<ChoosingBackgroundView> choosingBackgroundView{};
+    // The backgrounds list was left with its back button.
+    static inline bool backgroundsbackClicked = false;
 
     ChoosingBackgroundView() = default;
     ChoosingBackgroundView(const ChoosingBackgroundView& other) : engine::BehaviourT<ChoosingBackgroundView>(other), engine::InstanceSlot<ChoosingBackgroundView>(other) {}

@@ -20,6 +20,8 @@ public:
         : engine::BehaviourT<ChoosingFilterView>(other), engine::InstanceSlot<ChoosingFilterView>(other), filtersObject(other.filtersObject) {}
 
     void InitializeEffects() {}
+    // Back to the effects page of the customization bar.
+    void GoToEfects() {}
 };
 
 }  // namespace app

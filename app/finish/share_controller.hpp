@@ -24,9 +24,10 @@ public:
         : engine::BehaviourT<ShareController>(other), engine::InstanceSlot<ShareController>(other), holder(other.holder), screen(other.screen) {}
 
     void SetHolder(std::shared_ptr<PixelArtPhotoHolder> record) { holder = std::move(record); }
-    void ActivateScreen(bool show) {
-        if (engine::Node* n = screen ? screen : node()) n->SetActive(show);
-    }
+    // Shows or hides the screen. The header shows either way; the footer hides while the screen
+    // shows and comes back when it goes; the title reads "Share" while shown.
+    void ActivateScreen(bool show);
+    engine::Node* ScreenNode() const { return screen ? screen : node(); }
 };
 
 }  // namespace app

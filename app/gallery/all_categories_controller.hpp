@@ -154,6 +154,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
+    void OpenSingleCaregory(const std::string&) {}
+
 private:
     Utils& Storage() const;
     void BuildTabBar();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "app/data/pixel_art_photo_holder.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
 
@@ -19,9 +21,13 @@ public:
     static inline std::int32_t currentCategory = 0;
     static inline std::int32_t currentPhoto = 0;
 
+    // The picture the dialog acts on.
+    std::shared_ptr<PixelArtPhotoHolder> tempHolder;
+
     MyWorksChooseActionDialog() = default;
     MyWorksChooseActionDialog(const MyWorksChooseActionDialog& other)
-        : engine::BehaviourT<MyWorksChooseActionDialog>(other), engine::InstanceSlot<MyWorksChooseActionDialog>(other) {}
+        : engine::BehaviourT<MyWorksChooseActionDialog>(other), engine::InstanceSlot<MyWorksChooseActionDialog>(other),
+          tempHolder(other.tempHolder) {}
 };
 
 }  // namespace app

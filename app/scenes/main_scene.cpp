@@ -16,8 +16,8 @@
 #include "app/gallery/order_change_settings_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
 #include "app/scenes/gallery_screen_scene.hpp"
+#include "app/scenes/shell_scene.hpp"
 #include "app/services/communication_controller.hpp"
-#include "app/shell/header_controller.hpp"
 #include "app/shell/project_settings.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/sound_controller.hpp"
@@ -81,8 +81,6 @@ void BuildMainScene(engine::SceneBuild&) {
     engine::Node* services = engine::Node::Create("MainServices");
     if (!ProjectSettings::projectSettings) services->AddComponent<ProjectSettings>();
     services->AddComponent<ScreenControler>();
-    // The header's place until its bar exists: the board's back button reaches the gallery.
-    engine::Node::Create("Header")->AddComponent<HeaderController>();
     auto* loader = services->AddComponent<ContentLoaderController>();
     loader->orderChangeSettings = &order;
     // The loader screen starts it when it closes; a main scene built without one (tests) starts
@@ -95,7 +93,10 @@ void BuildMainScene(engine::SceneBuild&) {
     // The gallery comes first: a scene is torn down last root first, so the board, leaving,
     // still finds the lists it saves into.
     GalleryScreenParts gallery = LoadGalleryScreen({std::begin(kCategoryNames), std::end(kCategoryNames)});
-    LoadColoringScreen();
+    ColoringScreenParts coloring = LoadColoringScreen();
+    // The bars, drawer, dialogs, tutorial, credits and toast over every screen.
+    ShellParts shell = LoadShell();
+    WireScreensToHeader(shell, gallery.screen, coloring.screen, nullptr);
     gallery.gallery->utils = &utils;
     gallery.gallery->orderChangeSettings = &order;
     gallery.gallery->bonusSettings = &bonus;

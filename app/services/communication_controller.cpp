@@ -12,6 +12,8 @@
 #include "app/services/platform_services.hpp"
 #include "app/services/saturday_evening.hpp"
 #include "app/services/web_link.hpp"
+#include "app/shell/dialog_controller.hpp"
+#include "app/shell/footer_controller.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/node.hpp"
@@ -64,14 +66,19 @@ void CommunicationController::SetInitalLanguage(const std::string& language) {
 }
 
 void CommunicationController::OpenCreateOrChooseNewCustomPictureFromAndroid(const std::string&) {
-    engine::Log::Info("the create-picture screen is not part of this build");
+    if (FooterController::footerController) FooterController::footerController->OpenCreateOrChooseNewCustomPictureScreen();
 }
 
 void CommunicationController::SavePhotoFromAndroid(const std::string&) {
     engine::Log::Info("there is no finished picture to save in this build");
 }
 
-void CommunicationController::ShowCustomRateDialog(const std::string&) { engine::Log::Info("rate dialog requested"); }
+void CommunicationController::ShowCustomRateDialog(const std::string&) {
+    if (DialogController::dialogController)
+        DialogController::dialogController->ActivateDialog(DialogController::DialogMode::RateDialog);
+    else
+        engine::Log::Info("rate dialog requested before the dialogs exist");
+}
 
 void CommunicationController::SaveImagePath(const std::string& path) {
     if (std::shared_ptr<engine::Texture2D> image = LoadPickedImage(path, 2048)) {

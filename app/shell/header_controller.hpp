@@ -1,35 +1,75 @@
 #pragma once
 
-#include "app/shell/screen_controler.hpp"
+#include <cstdint>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
-#include "engine/core/node.hpp"
+
+namespace engine {
+class Image;
+class Node;
+class Text;
+}  // namespace engine
 
 namespace app {
 
-// The bar at the top of every screen but the board. One instance, in `headerController`.
+// The bar at the top of every screen but the board, and the back rule that the header's back
+// button and the system back key (Escape) run. One instance, in `headerController`.
 class HeaderController : public engine::BehaviourT<HeaderController>, public engine::InstanceSlot<HeaderController> {
 public:
     static constexpr engine::Instance<HeaderController> headerController{};
 
     // The bar that is shown and hidden; the controller's own node when not set.
     engine::Node* header = nullptr;
+    engine::Image* background = nullptr;  // tinted with the theme colour
+    // The four buttons' views; each carries its Button.
     engine::Node* backButton = nullptr;
+    engine::Node* settingsButton = nullptr;
+    engine::Node* homeButton = nullptr;
     engine::Node* burgerButton = nullptr;
+    engine::Text* appNameText = nullptr;
+
+    // Views whose showing state the back rule tests; the scene sets them.
+    engine::Node* galleryScreen = nullptr;
+    engine::Node* myWorksScreen = nullptr;
+    engine::Node* coloringScreen = nullptr;
+    engine::Node* createPictureScreen = nullptr;
+    engine::Node* shareScreen = nullptr;
+    engine::Node* tutorialDialog = nullptr;
+    engine::Node* creditsDialog = nullptr;
+    engine::Node* chooseLanguageDialog = nullptr;
+    engine::Node* myWorksDialog = nullptr;
+    engine::Node* settingsDialog = nullptr;
+    engine::Node* rateDialog = nullptr;
+    engine::Node* sideMenu = nullptr;
 
     HeaderController() = default;
-    HeaderController(const HeaderController& other) : engine::BehaviourT<HeaderController>(other), engine::InstanceSlot<HeaderController>(other), header(other.header), backButton(other.backButton), burgerButton(other.burgerButton) {}
+    HeaderController(const HeaderController& other);
 
-    // Until the full back rule exists, back leads to the gallery.
-    void OpenLastActiveScreen() {
-        if (ScreenControler* screens = ScreenControler::screenController) screens->ActivateCategoriesScreen();
-    }
-    // The settings dialog belongs to the dialogs; until they exist nothing changes.
-    void OpenSettingsDialog() {}
+    void ActivateHeader(bool show);
+    void OpenSettingsDialog();
+    void OpenHomeScreen();
+    void OpenSideMenu();
+    // The back rule: closes or leaves whatever is on top, one step per call.
+    void OpenLastActiveScreen();
 
-    void ActivateHeader(bool show) {
-        if (engine::Node* n = header ? header : node()) n->SetActive(show);
-    }
+    // The title in the middle of the bar: localized text `textNumber`.
+    void SetTitle(int textNumber);
+    int titleText() const { return titleText_; }
+    void ShowBackButton(bool show);
+    void ShowSettingsButton(bool show);
+    void ShowHomeButton(bool show);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    int titleText_ = 0;
+    // The frame whose back-key press already ran the back rule: a second listener of the key in
+    // that frame (the board's) must not run it again.
+    std::int64_t backKeyFrame_ = -1;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/settings_store.hpp"
+#include "engine/scene/scene_manager.hpp"
 
 namespace app {
 
@@ -74,7 +75,12 @@ void Language::SetNewLanguage(const std::string& language) {
     StoreLanguage(language);
     XmlParserController::InvalidateXmlNode();
     LoaderWrapper* wrapper = LoaderWrapper::loaderWrapper;
-    if (wrapper && wrapper->loaderController) wrapper->loaderController->ActivateScene(std::string(kMainScene));
+    if (wrapper && wrapper->loaderController) {
+        wrapper->loaderController->ActivateScene(std::string(kMainScene));
+    } else if (engine::SceneManager::GetBuildIndex(kMainScene) >= 0) {
+        // A run without the loader screen rebuilds the main scene itself, so every text is read again.
+        engine::SceneManager::LoadScene(kMainScene);
+    }
 }
 
 }  // namespace app

@@ -101,22 +101,23 @@ void SoundController::StopAllSounds() {
         if (!s.Unstoppable) s.StopSound();
 }
 
+// Each switch is applied first and stored after, so a store that fails leaves it in force.
 void SoundController::EnableSound(bool on) {
-    StoreSwitch(kSoundKey, on);
     isSoundEnabled = on;
     SetVolume(audioMixer.get(), kMusicVolume, on);
+    StoreSwitch(kSoundKey, on);
 }
 
 void SoundController::EnableSoundsInGame(bool on) {
-    StoreSwitch(kSoundsInAppKey, on);
     isSoundsInAppEnabled = on;
     SetVolume(audioMixer.get(), kSoundsVolume, on);
+    StoreSwitch(kSoundsInAppKey, on);
 }
 
 void SoundController::EnableVibration(bool on) {
-    StoreSwitch(kVibrationKey, on);
     isVibartionEnabled = on;
     ColoringControll::vibrationActive = on;
+    StoreSwitch(kVibrationKey, on);
 }
 
 std::shared_ptr<engine::AudioMixer> SoundController::CreateDefaultMixer() {

@@ -16,6 +16,17 @@ public:
     static bool quitRequested() { return quitRequested_; }
     static void ClearQuitRequest() { quitRequested_ = false; }
 
+    // What the window's title bar shows; the app changes it as the user moves between screens and
+    // the platform applies it before the next frame is drawn.
+    static void SetTitle(std::string title) {
+        if (title == title_) return;
+        title_ = std::move(title);
+        ++titleSerial_;
+    }
+    static const std::string& title() { return title_; }
+    // Counts title changes, so a platform can tell a new title from one it already shows.
+    static unsigned long long titleSerial() { return titleSerial_; }
+
     static inline bool isHeadless = false;
     static bool isPaused() { return paused_; }
 
@@ -24,6 +35,8 @@ private:
     static inline std::string dataPath_;
     static inline bool quitRequested_ = false;
     static inline bool paused_ = false;
+    static inline std::string title_;
+    static inline unsigned long long titleSerial_ = 0;
 };
 
 }  // namespace engine

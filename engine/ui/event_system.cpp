@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/keyboard_focus.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/ui_kind.hpp"
 
@@ -363,6 +364,8 @@ void EventSystem::Process() {
         UpdateHover(m);
         ProcessScroll();
     }
+    // Keys after pointers, so a press this frame hides the focus ring before Tab could move it.
+    KeyboardFocus::Process();
 }
 
 }  // namespace engine

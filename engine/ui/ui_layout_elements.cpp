@@ -219,9 +219,21 @@ bool RegisterUiLayoutElements() {
 
     Register<Image>("Image", [](Image& img, const Xml& x, LayoutContext& ctx) {
         ctx.AllowOnly(x, {"sprite", "color", "raycastTarget", "type", "fillMethod", "fillOrigin", "fillAmount",
-                          "preserveAspect", "nativeSize"});
+                          "preserveAspect", "nativeSize", "border"});
         GraphicAttrs(img, x, ctx);
         img.sprite = SpriteAttr(x, ctx, "sprite");
+        if (ctx.Has(x, "border")) {
+            // Shared sprites are read-only: a sliced use gets its own copy with the margins.
+            std::vector<float> b = ctx.Floats(x, "border", 1, 4);
+            if (b.size() == 2 || b.size() == 3) ctx.Fail(x, "attribute border: one value or four (left,bottom,right,top)");
+            for (float v : b)
+                if (v < 0) ctx.Fail(x, "attribute border: margins must be 0 or more");
+            if (img.sprite.get()) {
+                auto copy = std::make_shared<Sprite>(*img.sprite.get());
+                copy->border = b.size() == 1 ? Sprite::Border{b[0], b[0], b[0], b[0]} : Sprite::Border{b[0], b[1], b[2], b[3]};
+                img.sprite = copy;
+            }
+        }
         img.type = Choice(x, ctx, "type",
                           {{"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced},
                            {"tiled", Image::Type::Tiled}, {"filled", Image::Type::Filled}},

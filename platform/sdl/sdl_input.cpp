@@ -215,7 +215,8 @@ KeyCode KeyFromSdl(int k) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_HOME: return KeyCode::Home;
         case SDLK_END: return KeyCode::End;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KeyCode::LeftShift;
         case SDLK_LCTRL: return KeyCode::LeftControl;
         case SDLK_MENU: return KeyCode::Menu;
         default: break;

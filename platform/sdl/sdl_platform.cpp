@@ -256,6 +256,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
     double last = now();
     std::int64_t frames = 0;
     bool quit = false;
+    unsigned long long shownTitle = engine::Application::titleSerial();
     while (!quit) {
         if (run.maxFrames >= 0 && frames >= run.maxFrames) break;
         engine::FrameInput in;
@@ -279,6 +280,11 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
         double t = now();
         input.Tick(t, in.events);
         if (!driver->BeforeFrame(t, in.events)) break;
+        if (engine::Application::titleSerial() != shownTitle) {
+            shownTitle = engine::Application::titleSerial();
+            SDL_SetWindowTitle(window, engine::Application::title().empty() ? options_.title.c_str()
+                                                                            : engine::Application::title().c_str());
+        }
         // A long stall (a dragged window, a breakpoint) must not jump the app's clocks.
         in.deltaTime = std::clamp(t - last, 0.0, 0.25);
         in.realtime = t;

@@ -1,0 +1,53 @@
+#pragma once
+
+namespace engine {
+class Node;
+}
+
+namespace app {
+
+class ChooseLanguagesScreenController;
+class CreditsController;
+class CreatePictureScreenController;
+class CreateNewOrChooseExistingPictureController;
+class DialogController;
+class FooterController;
+class HeaderController;
+class MyWorksController;
+class RateUsDialog;
+class SettingsDialog;
+class SideMenuController;
+class ToastController;
+class TutorialController;
+
+// The shell as loaded from its layouts: the bars, the side menu, the dialogs, the tutorial, the
+// credits, the toast and the screens that have no content of their own yet.
+struct ShellParts {
+    HeaderController* header = nullptr;
+    FooterController* footer = nullptr;
+    SideMenuController* sideMenu = nullptr;
+    DialogController* dialogs = nullptr;
+    SettingsDialog* settings = nullptr;
+    RateUsDialog* rate = nullptr;
+    ChooseLanguagesScreenController* languages = nullptr;
+    TutorialController* tutorial = nullptr;
+    CreditsController* credits = nullptr;
+    ToastController* toast = nullptr;
+    MyWorksController* myWorks = nullptr;
+    CreatePictureScreenController* createPicture = nullptr;
+    CreateNewOrChooseExistingPictureController* createNewOrChoose = nullptr;
+};
+
+// Makes the shell's behaviours known to layout files by their type names. Safe to call again.
+void RegisterShellBehaviours();
+
+// Loads the shell's layouts from the resources as roots of the scene being built and sets the
+// references between them. The header's view references to the gallery and the board are set
+// by WireScreensToHeader once those exist. Throws engine::LayoutError for a broken layout.
+ShellParts LoadShell();
+
+// Gives the back rule the views it tests: the shell's own and the screens given (null skips).
+void WireScreensToHeader(const ShellParts& shell, engine::Node* galleryScreen, engine::Node* coloringScreen,
+                         engine::Node* shareScreen);
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "app/shell/credits_cont.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/shell/one_credit.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/io/resources.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+
+namespace app {
+
+namespace {
+
+std::string Field(const nlohmann::json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+int CreditsCont::LoadAttribution(const std::string& json) {
+    names.clear();
+    authorName.clear();
+    authorURL.clear();
+    licence.clear();
+    licenceURL.clear();
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (!doc.is_array()) {
+        engine::Log::Error("picture credits: the attribution data is not a list");
+        return 0;
+    }
+    for (const auto& e : doc) {
+        if (!e.is_object()) continue;
+        std::string name = Field(e, "name");
+        if (name.empty()) continue;
+        names.push_back(std::move(name));
+        authorName.push_back(Field(e, "author"));
+        authorURL.push_back(Field(e, "authorUrl"));
+        licence.push_back(Field(e, "licence"));
+        licenceURL.push_back(Field(e, "licenceUrl"));
+    }
+    return count();
+}
+
+int CreditsCont::LoadShippedAttribution() {
+    auto text = engine::Resources::LoadText("attribution.json");
+    if (!text) {
+        engine::Log::Warn("picture credits: no attribution data among the resources");
+        names.clear();
+        return 0;
+    }
+    return LoadAttribution(*text);
+}
+
+std::vector<std::string> CreditsCont::Licences() const {
+    std::vector<std::string> out;
+    for (const auto& l : licence)
+        if (!l.empty() && std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+    return out;
+}
+
+std::string CreditsCont::LicenceText(const std::string& licenceName) {
+    // "CC BY 4.0" is shipped as licences/CC-BY-4.0.txt. The name comes from data, so only
+    // letters, digits, dots and dashes make it into the file name.
+    std::string file;
+    for (char c : licenceName) {
+        if (c == ' ')
+            file += '-';
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')
+            file += c;
+        else
+            return {};
+    }
+    if (file.empty() || file.front() == '.') return {};
+    auto text = engine::Resources::LoadText("licences/" + file + ".txt");
+    return text ? *text : std::string();
+}
+
+void CreditsCont::Awake() {
+    if (names.empty()) LoadShippedAttribution();
+}
+
+void CreditsCont::Start() { Refresh(); }
+
+void CreditsCont::LateUpdate() { Refresh(); }
+
+void CreditsCont::EnsureRows() {
+    if (!rowTemplate || !credParent || rowHeight <= 0) return;
+    engine::RectTransform* content = engine::RectTransform::Of(credParent);
+    engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
+    const float viewHeight = view ? view->rect().height : 1920.0f;
+    content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, rowHeight * static_cast<float>(count()));
+    const std::size_t wanted = std::min<std::size_t>(names.size(), static_cast<std::size_t>(std::ceil(viewHeight / rowHeight)) + 2);
+    while (rows_.size() < wanted) {
+        engine::Node* row = engine::Node::Instantiate(*rowTemplate, credParent);
+        row->name = "Credit" + std::to_string(rows_.size());
+        row->SetActive(true);
+        auto* credit = row->GetComponent<OneCredit>();
+        if (!credit) credit = row->AddComponent<OneCredit>();
+        rows_.push_back(credit);
+    }
+}
+
+void CreditsCont::Refresh() {
+    EnsureRows();
+    if (rows_.empty() || !credParent) return;
+    const float offset = std::max(0.0f, engine::RectTransform::Of(credParent)->anchoredPosition().y);
+    const int first = static_cast<int>(std::floor(offset / rowHeight));
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        OneCredit* row = rows_[k];
+        // Each row keeps its place modulo the pool size, so scrolling by one row re-fills one row.
+        const int base = first - (first % static_cast<int>(rows_.size()));
+        int i = base + static_cast<int>(k);
+        if (i < first) i += static_cast<int>(rows_.size());
+        const bool used = i < count();
+        if (row->node()->activeSelf() != used) row->node()->SetActive(used);
+        if (!used) continue;
+        engine::RectTransform* rt = engine::RectTransform::Of(row->node());
+        const engine::Vector2 at{0.0f, -rowHeight * static_cast<float>(i)};
+        if (rt->anchoredPosition() != at) rt->SetAnchoredPosition(at);
+        if (row->entry != i) {
+            row->InitializeCredit(names[static_cast<std::size_t>(i)], authorName[static_cast<std::size_t>(i)],
+                                  authorURL[static_cast<std::size_t>(i)], licence[static_cast<std::size_t>(i)],
+                                  licenceURL[static_cast<std::size_t>(i)]);
+            row->entry = i;
+        }
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#include "app/shell/toast_controller.hpp"
+
+#include <algorithm>
+
+#include "app/shell/screen_controler.hpp"
+#include "app/shell/shell_parts.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace app {
+
+void ToastController::Awake() {
+    if (!toast) toast = FindNode(node(), "Toast");
+    if (!message) message = FindText(toast, "Message");
+    if (!fade && toast) fade = toast->GetComponent<engine::CanvasGroup>();
+    ShowNode(toast, false);
+}
+
+void ToastController::Show(const std::string& text, float seconds) {
+    text_ = text;
+    if (message) message->text = text;
+    elapsed_ = 0.0f;
+    duration_ = std::max(seconds, 2.0f * kFadeSeconds);
+    if (fade) fade->alpha = 0.0f;
+    ShowNode(toast, true);
+}
+
+bool ToastController::showing() const { return IsShowing(toast); }
+
+void ToastController::Update() {
+    if (!showing()) return;
+    // Real time: a toast must not linger while the game clock is slowed or paused.
+    elapsed_ += engine::Time::unscaledDeltaTime;
+    if (elapsed_ >= duration_) {
+        ShowNode(toast, false);
+        return;
+    }
+    if (fade) {
+        const float in = elapsed_ / kFadeSeconds, out = (duration_ - elapsed_) / kFadeSeconds;
+        fade->alpha = std::clamp(std::min(in, out), 0.0f, 1.0f);
+    }
+}
+
+}  // namespace app

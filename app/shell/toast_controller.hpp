@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/instance_slot.hpp"
+
+namespace engine {
+class CanvasGroup;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace app {
+
+// A short message over the interface: it fades in, stays a moment and fades out, above the
+// bottom bar; a new message replaces the one showing. One instance, in `toastController`.
+class ToastController : public engine::BehaviourT<ToastController>, public engine::InstanceSlot<ToastController> {
+public:
+    static constexpr engine::Instance<ToastController> toastController{};
+    static constexpr float kFadeSeconds = 0.2f;
+    static constexpr float kShowSeconds = 2.0f;
+
+    engine::Node* toast = nullptr;  // the pill that shows and hides
+    engine::Text* message = nullptr;
+    engine::CanvasGroup* fade = nullptr;
+
+    ToastController() = default;
+    ToastController(const ToastController& other)
+        : engine::BehaviourT<ToastController>(other), engine::InstanceSlot<ToastController>(other) {}
+
+    void Show(const std::string& text, float seconds = kShowSeconds);
+    bool showing() const;
+    const std::string& text() const { return text_; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    std::string text_;
+    float elapsed_ = 0.0f;
+    float duration_ = 0.0f;
+};
+
+}  // namespace app
