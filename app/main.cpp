@@ -15,6 +15,7 @@
 #include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_bridge.hpp"
 #include "app/shell/language.hpp"
+#include "app/shell/shell_state.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
         if (!bridge->CallEntryPoint(name, argument)) return "no entry point named " + name;
         return std::string();
     });
+    platform::SetStateDescriber(app::DescribeShellState);
     engine::SceneManager::LoadScene(0);
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
         std::cerr << "pixelart: cannot start: " << failure << "\n";

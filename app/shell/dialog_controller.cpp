@@ -1,5 +1,6 @@
 #include "app/shell/dialog_controller.hpp"
 
+#include "app/board/node_lookup.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
@@ -19,6 +20,10 @@ DialogController::DialogController(const DialogController& other)
       dialogBackgroundButton(other.dialogBackgroundButton), settingsDialog(other.settingsDialog),
       rateDialog(other.rateDialog), myWorksChooseActionDialog(other.myWorksChooseActionDialog),
       languageDialog(other.languageDialog) {}
+
+void DialogController::Awake() {
+    if (!dialogBackgroundButton) dialogBackgroundButton = FindComponentNamed<engine::Button>(node(), "dialogBackgroundButton");
+}
 
 void DialogController::Start() {
     if (dialogBackgroundButton) dialogBackgroundButton->onClick.AddListener([this] { DeactivateAllDialogs(); });

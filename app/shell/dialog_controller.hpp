@@ -40,6 +40,7 @@ public:
     std::vector<const char*> OpenDialogs() const;
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

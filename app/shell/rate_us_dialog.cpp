@@ -47,7 +47,7 @@ void RateUsDialog::RateUsClicked() {
     if (SideMenuController::sideMenuController) {
         SideMenuController::sideMenuController->EnableRateButton(false);
     } else {
-        SideMenuController::StoreRated();
+        SideMenuController::StoreRateButton(false);
     }
 }
 

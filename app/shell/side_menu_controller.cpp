@@ -33,8 +33,8 @@ void SideMenuController::Awake() {
 }
 
 void SideMenuController::OnEnable() {
-    if (engine::SettingsStore::GetInt(SettingsKeys::RATE_BUTTON_CLICKED, 1) <= 0 && RateAppButton)
-        RateAppButton->node()->SetActive(false);
+    // Once hidden the item stays hidden; a stored 1 brings it back.
+    if (RateAppButton) RateAppButton->node()->SetActive(engine::SettingsStore::GetInt(SettingsKeys::RATE_BUTTON_CLICKED, 1) > 0);
     // Like the footer's tab, the more-apps item is not offered to a user under the age limit.
     if (MoreAppsButton) MoreAppsButton->node()->SetActive(!GDPRController::IsUserUnderAge());
 }
@@ -93,13 +93,13 @@ bool SideMenuController::isOpen() const {
     return !sideMenuAnimator || sideMenuAnimator->GetInteger(kDrawerParameter) != -1;
 }
 
-void SideMenuController::StoreRated() {
-    engine::SettingsStore::SetInt(SettingsKeys::RATE_BUTTON_CLICKED, 0);
+void SideMenuController::StoreRateButton(bool show) {
+    engine::SettingsStore::SetInt(SettingsKeys::RATE_BUTTON_CLICKED, show ? 1 : 0);
     engine::SettingsStore::TrySave();
 }
 
 void SideMenuController::EnableRateButton(bool show) {
-    StoreRated();
+    StoreRateButton(show);
     if (RateAppButton) RateAppButton->node()->SetActive(show);
 }
 

@@ -35,11 +35,11 @@ public:
 
     void ActivateSideMenu(bool show);
     void ChangeDrawerState(bool open);
-    // Stores that the user rated (0 under RATE_BUTTON_CLICKED), saves at once, and shows or hides
-    // the rate item by `show`.
+    // Stores whether the rate item is offered (1 or 0 under RATE_BUTTON_CLICKED), saves at once,
+    // and shows or hides the item to match. The callers pass false once the user has rated.
     void EnableRateButton(bool show);
     // The stored half of EnableRateButton, for when no drawer exists.
-    static void StoreRated();
+    static void StoreRateButton(bool show);
     // Open, and not yet closing.
     bool isOpen() const;
 

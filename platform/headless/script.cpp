@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "engine/core/screen.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
-#include "engine/io/utf8.hpp"
 #include "engine/io/storage_error.hpp"
+#include "engine/io/utf8.hpp"
 #include "platform/headless/headless_runner.hpp"
 
 namespace platform {
@@ -45,11 +46,18 @@ bool ParseInt(std::string_view t, long long& out) {
     return r.ec == std::errc{} && r.ptr == t.data() + t.size();
 }
 
-bool EndsWithPng(std::string_view p) {
-    if (p.size() < 5) return false;
-    std::string ext(p.substr(p.size() - 4));
+bool EndsWith(std::string_view p, std::string_view wanted) {
+    if (p.size() <= wanted.size()) return false;
+    std::string ext(p.substr(p.size() - wanted.size()));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".png";
+    return ext == wanted;
+}
+
+bool EndsWithPng(std::string_view p) { return EndsWith(p, ".png"); }
+
+StateDescriber& Describer() {
+    static StateDescriber d;
+    return d;
 }
 
 struct LineParser {
@@ -150,10 +158,20 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             }
             c.factor = static_cast<float>(f);
         } else if (name == "key") {
-            c.kind = K::KeyBack;
-            if (!p.Arity(1, "key back")) return std::nullopt;
-            if (p.tok[1] != "back") {
-                p.Fail("unknown key '" + std::string(p.tok[1]) + "'; the only key is 'back'");
+            c.kind = K::Key;
+            if (!p.Arity(1, "key back|tab|shift-tab|enter|space")) return std::nullopt;
+            std::string_view k = p.tok[1];
+            if (k == "back") {
+                c.kind = K::KeyBack;
+            } else if (k == "tab" || k == "shift-tab") {
+                c.key = engine::KeyCode::Tab;
+                c.shift = k == "shift-tab";
+            } else if (k == "enter") {
+                c.key = engine::KeyCode::Return;
+            } else if (k == "space") {
+                c.key = engine::KeyCode::Space;
+            } else {
+                p.Fail("unknown key '" + std::string(k) + "'; keys are back, tab, shift-tab, enter and space");
                 return std::nullopt;
             }
         } else if (name == "screenshot") {
@@ -220,6 +238,18 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             c.kind = name == "background" ? K::Background : K::Foreground;
             if (!p.Arity(0, name == "background" ? "background with nothing after it" : "foreground with nothing after it"))
                 return std::nullopt;
+        } else if (name == "state") {
+            c.kind = K::State;
+            std::string_view path = Trim(line.substr(name.size()));
+            if (path.empty()) {
+                p.Fail("expected state PATH.json");
+                return std::nullopt;
+            }
+            if (!EndsWith(path, ".json")) {
+                p.Fail("state path must end in .json, got '" + std::string(path) + "'");
+                return std::nullopt;
+            }
+            c.path = std::string(path);
         } else if (name == "quit") {
             c.kind = K::Quit;
             if (!p.Arity(0, "quit with nothing after it")) return std::nullopt;
@@ -267,6 +297,29 @@ void ScriptPlayer::Next() {
     stage_ = 0;
 }
 
+void ScriptPlayer::StateDone(bool ok, const std::string& message) {
+    if (!awaitingState_) return;
+    awaitingState_ = false;
+    if (!ok && pc_ < commands_.size()) Fail(commands_[pc_], message);
+    if (!failed_) Next();
+}
+
+void SetStateDescriber(StateDescriber describer) { Describer() = std::move(describer); }
+
+bool WriteState(const std::string& path, std::string& error) {
+    if (!Describer()) {
+        error = "this run has nothing that describes its state";
+        return false;
+    }
+    try {
+        engine::WriteFileAtomic(path, Describer()());
+        return true;
+    } catch (const std::exception& ex) {
+        error = ex.what();
+        return false;
+    }
+}
+
 void ScriptPlayer::ScreenshotDone(bool ok, const std::string& message) {
     if (!awaitingShot_) return;
     awaitingShot_ = false;
@@ -283,6 +336,7 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
     Frame f;
     // A screenshot whose outcome never came back (the frame was not drawn) is taken as done.
     if (awaitingShot_) ScreenshotDone(true);
+    if (awaitingState_) StateDone(false, "the state was not written");
     while (!finished()) {
         const ScriptCommand& c = commands_[pc_];
         switch (c.kind) {
@@ -380,6 +434,22 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 ev.keysUp.push_back(engine::KeyCode::Escape);
                 Next();
                 continue;
+            case K::Key:
+                // Each press has a frame of its own; Shift is held across it and let go on the next.
+                if (stage_ == 0) {
+                    if (c.shift) ev.keysDown.push_back(engine::KeyCode::LeftShift);
+                    ev.keysDown.push_back(c.key);
+                    ev.keysUp.push_back(c.key);
+                    stage_ = 1;
+                    return f;
+                }
+                if (c.shift) ev.keysUp.push_back(engine::KeyCode::LeftShift);
+                Next();
+                continue;
+            case K::State:
+                awaitingState_ = true;
+                f.state = c.path;
+                return f;
             case K::Screenshot:
                 awaitingShot_ = true;
                 f.screenshot = c.path;
@@ -460,6 +530,11 @@ bool PlayScript(HeadlessRunner& runner, ScriptPlayer& player, const ScreenshotFn
         for (auto k : ev.keysUp) runner.KeyUp(k);
         if (!ev.text.empty()) runner.TypeText(ev.text);
         runner.Step();
+        if (f.state) {
+            std::string error;
+            bool ok = WriteState(*f.state, error);
+            player.StateDone(ok, ok ? std::string() : "cannot write state " + *f.state + ": " + error);
+        }
         if (f.screenshot) {
             std::string error = "this run draws nothing";
             bool ok = screenshot && screenshot(*f.screenshot, error);

@@ -15,7 +15,7 @@ namespace platform {
 // `canvas W H` line said otherwise, origin at the top-left corner, scaled to the drawable area
 // when played.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Screenshot, Quit, Canvas, Type, Open, Device, Background, Foreground };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Key, Screenshot, State, Quit, Canvas, Type, Open, Device, Background, Foreground };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;      // wait
@@ -23,11 +23,13 @@ struct ScriptCommand {
     int id = 0;                // down, move, up
     float x = 0.0f, y = 0.0f;  // tap, down, move, pinch
     float factor = 1.0f;       // pinch: above 1 spreads the fingers (zooms in)
-    std::string path;          // screenshot; type: the text
+    std::string path;          // screenshot, state; type: the text
     float canvasWidth = 0.0f, canvasHeight = 0.0f;  // canvas
     int category = 0;          // open: category code
     int index = 0;             // open: picture index
     std::string name;          // device: the entry point; its argument is in `path`
+    engine::KeyCode key = engine::KeyCode::None;  // key (other than back)
+    bool shift = false;                           // key: held with Shift
 };
 
 struct ScriptError {
@@ -71,6 +73,7 @@ public:
         bool quit = false;              // end the run now, before this frame
         std::optional<std::string> screenshot;  // draw this frame into a PNG at this path
         std::optional<bool> pause;      // the app goes to the background (true) or comes back
+        std::optional<std::string> state;       // after this frame, write what is shown as JSON here
     };
 
     explicit ScriptPlayer(Script script);
@@ -92,6 +95,8 @@ public:
     Frame BeforeFrame(double now, int screenWidth, int screenHeight, engine::InputEvents& events);
     // The screenshot asked for by the last frame was written, or failed with `message`.
     void ScreenshotDone(bool ok, const std::string& message = {});
+    // The state asked for by the last frame was written, or failed with `message`.
+    void StateDone(bool ok, const std::string& message = {});
 
     // Every command ran (a `quit` also counts).
     bool finished() const { return pc_ >= commands_.size() || failed_; }
@@ -120,6 +125,7 @@ private:
     long long remaining_ = 0;
     int stage_ = 0;
     bool awaitingShot_ = false;
+    bool awaitingState_ = false;
     int width_ = 0, height_ = 0;
     int tapId_ = 0;
     std::vector<std::pair<int, engine::Vector2>> down_;  // scripted touches held, at their last point
@@ -128,6 +134,14 @@ private:
 };
 
 class HeadlessRunner;
+
+// What the `state` command writes: a JSON document describing what a person sees. The app
+// installs it; without one the command fails. Returns the document's text.
+using StateDescriber = std::function<std::string()>;
+void SetStateDescriber(StateDescriber describer);
+// Writes the description to `path` whole (temporary file, then rename). False, with the reason
+// in `error`, when there is no describer or the file cannot be written.
+bool WriteState(const std::string& path, std::string& error);
 
 // Plays a whole script on a runner's virtual clock, frame by frame, until it ends, quits, fails
 // or `maxFrames` frames have run. A runner draws nothing, so screenshots go to `screenshot`

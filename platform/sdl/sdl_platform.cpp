@@ -91,7 +91,17 @@ public:
         if (f.quit) return false;
         if (f.pause && engine::Engine::current()) engine::Engine::current()->SetPaused(*f.pause);
         shot_ = f.screenshot;
+        state_ = f.state;
         return true;
+    }
+    // After a frame: the state a script asked for, described as the frame left it.
+    void AfterFrame() {
+        if (!state_ || !player_) return;
+        std::string path = *state_, error;
+        state_.reset();
+        bool ok = WriteState(path, error);
+        if (ok) engine::Log::Info("state {}", path);
+        player_->StateDone(ok, ok ? std::string() : "cannot write state " + path + ": " + error);
     }
     bool wantsDraw() const { return shot_.has_value(); }
 
@@ -129,6 +139,7 @@ private:
     SdlRumble rumble_;
     std::optional<ScriptPlayer> player_;
     std::optional<std::string> shot_;
+    std::optional<std::string> state_;
 };
 
 }  // namespace
@@ -176,6 +187,7 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
         in.deltaTime = dt;
         in.realtime = realtime;
         engine.Frame(in);
+        driver->AfterFrame();
         target->EndFrame();
         ++frames;
     }
@@ -290,6 +302,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
         in.realtime = t;
         last = t;
         engine.Frame(in);
+        driver->AfterFrame();
         SDL_RenderPresent(target->renderer());
         target->EndFrame();
         ++frames;

@@ -1,0 +1,287 @@
+#include <functional>
+
+#include "app/board/pixel_art.hpp"
+#include "app/gallery/my_works_choose_action_dialog.hpp"
+#include "app/gallery/my_works_controller.hpp"
+#include "app/shell/credits_controller.hpp"
+#include "app/shell/dialog_controller.hpp"
+#include "app/shell/fix_iphone_x_canvas.hpp"
+#include "app/shell/footer_controller.hpp"
+#include "app/shell/tutorial_controller.hpp"
+#include "engine/core/application.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace app::test {
+namespace {
+
+using Mode = DialogController::DialogMode;
+
+DialogController& Dialogs() { return *DialogController::dialogController; }
+ScreenControler& Screens() { return *ScreenControler::screenController; }
+
+void ShowBoard() {
+    Screens().DeactivateAllScreens();
+    PixelColoringScreenController::pixelColoringScreenController->ActivateScreen(true);
+}
+
+// One row per case of the back rule, top to bottom: what is on the screen, then what one back
+// press must leave.
+struct BackCase {
+    const char* name;
+    std::function<void(ShellTest&)> arrange;
+    std::function<void(ShellTest&)> check;
+};
+
+class BackRuleTest : public ShellTest {};
+
+TEST_F(BackRuleTest, EachCaseTakesOneStepBack) {
+    const BackCase cases[] = {
+        {"drawer over a dialog closes only the drawer",
+         [](ShellTest& t) {
+             t.OpenDrawer();
+             Dialogs().ActivateDialog(Mode::SettingsDialog);
+         },
+         [](ShellTest& t) {
+             t.runner->RunSeconds(0.3);
+             EXPECT_FALSE(Showing("SideMenu"));
+             EXPECT_TRUE(Showing("DialogLayer/SettingsDialog"));
+         }},
+        {"tutorial closes through its back path",
+         [](ShellTest&) { TutorialController::tutorialController->Activate(true); },
+         [](ShellTest& t) {
+             EXPECT_FALSE(Showing("Tutorial"));
+             EXPECT_TRUE(t.bridge->Logged("ftu1_step6_tutorial_back_click"));
+             EXPECT_TRUE(t.bridge->Logged("ftu1_step6_tutorial_finished_all"));
+         }},
+        {"rate dialog closes with the layer",
+         [](ShellTest&) { CommunicationController::communicationController->ShowCustomRateDialog(""); },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("DialogLayer/RateDialog"));
+             EXPECT_FALSE(Showing("DialogLayer"));
+         }},
+        {"credits close",
+         [](ShellTest&) { CreditsController::creditsController->ActivateScreen(true); },
+         [](ShellTest&) { EXPECT_FALSE(Showing("Credits")); }},
+        {"language chooser returns to the settings",
+         [](ShellTest&) { Dialogs().ActivateDialog(Mode::LanguageDialog); },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("DialogLayer/LanguageDialog"));
+             EXPECT_TRUE(Showing("DialogLayer/SettingsDialog"));
+         }},
+        {"settings dialog closes with the layer",
+         [](ShellTest&) { Dialogs().ActivateDialog(Mode::SettingsDialog); },
+         [](ShellTest&) { EXPECT_FALSE(Showing("DialogLayer")); }},
+        {"create-picture screen is left",
+         [](ShellTest& t) { t.Press("ShellBars/Footer/createCustomPictureButton"); },
+         [](ShellTest&) { EXPECT_FALSE(Showing("CreatePictureScreen")); }},
+        {"My Works is left",
+         [](ShellTest& t) { t.Press("ShellBars/Footer/myWorksButton"); },
+         [](ShellTest&) { EXPECT_FALSE(Showing("MyWorksScreen")); }},
+        {"finished picture opened from My Works goes to the gallery",
+         [](ShellTest&) {
+             ShowBoard();
+             PixelArt::photoIsFinished = true;
+             MyWorksChooseActionDialog::coloringClickedFromMyWorks = true;
+         },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("ColoringScreen"));
+             EXPECT_FALSE(Showing("MyWorksScreen"));
+             EXPECT_FALSE(PixelArt::photoIsFinished);
+         }},
+        {"unfinished picture opened from My Works returns there",
+         [](ShellTest&) {
+             ShowBoard();
+             MyWorksChooseActionDialog::coloringClickedFromMyWorks = true;
+         },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("ColoringScreen"));
+             EXPECT_TRUE(Showing("MyWorksScreen"));
+             EXPECT_FALSE(MyWorksChooseActionDialog::coloringClickedFromMyWorks);
+         }},
+        {"unfinished picture from the gallery goes to the gallery",
+         [](ShellTest&) { ShowBoard(); },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("ColoringScreen"));
+             EXPECT_FALSE(Showing("MyWorksScreen"));
+         }},
+        {"nothing to leave: only the click",
+         [](ShellTest&) { Screens().DeactivateAllScreens(); },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("ColoringScreen"));
+             EXPECT_FALSE(Showing("MyWorksScreen"));
+             EXPECT_FALSE(Showing("DialogLayer"));
+         }},
+    };
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelArt::photoIsFinished = false;
+        MyWorksChooseActionDialog::coloringClickedFromMyWorks = false;
+        Load();
+        c.arrange(*this);
+        runner->RunFrames(1);
+        Back();
+        c.check(*this);
+    }
+}
+
+TEST_F(BackRuleTest, OnePressRunsTheRuleOnceWhenTheBoardAndTheHeaderBothListen) {
+    ShowBoard();
+    // The customization bar shows the header over the board: both see the key.
+    Header().ActivateHeader(true);
+    Dialogs().ActivateDialog(Mode::SettingsDialog);
+    runner->RunFrames(1);
+    Back();
+    EXPECT_FALSE(Showing("DialogLayer"));
+    EXPECT_TRUE(Showing("ColoringScreen")) << "a second run of the rule would have left the board";
+}
+
+TEST_F(BackRuleTest, AfterDeactivatingEveryScreenTheFooterIsHiddenAndTheBackButtonShown) {
+    Screens().DeactivateAllScreens();
+    EXPECT_FALSE(Showing("ShellBars/Footer"));
+    EXPECT_TRUE(Showing("ShellBars/Header/backButton"));
+}
+
+TEST_F(ShellTest, FooterStatesShowTheActiveTabAndColourItsLabel) {
+    FooterController& f = *FooterController::footerController;
+    const engine::Color colours[] = {f.activeOrange, f.activePurple, f.activeRed};
+    auto label = [&](int tab) { return f.footerButtons[static_cast<std::size_t>(tab)]->GetChild(3)->GetComponent<engine::Text>()->color; };
+    auto active = [&](int tab) {
+        engine::Node* t = f.footerButtons[static_cast<std::size_t>(tab)];
+        const bool on = t->GetChild(0)->activeSelf();
+        EXPECT_EQ(t->GetChild(2)->activeSelf(), on) << "parts 0 and 2 go together";
+        EXPECT_NE(t->GetChild(1)->activeSelf(), on) << "part 1 shows only while inactive";
+        return on;
+    };
+    ASSERT_EQ(f.footerButtons.size(), 3u);
+    for (int state = 0; state <= 3; ++state) {
+        SCOPED_TRACE(state);
+        f.SetActiveState(state);
+        for (int tab = 0; tab < 3; ++tab) {
+            EXPECT_EQ(active(tab), tab == state);
+            EXPECT_EQ(label(tab), tab == state ? colours[tab] : f.inactiveColor);
+        }
+    }
+    // The tabs follow the screens: My Works marks its own.
+    Press("ShellBars/Footer/myWorksButton");
+    EXPECT_TRUE(active(1));
+    EXPECT_EQ(Header().titleText(), 13);
+}
+
+TEST_F(ShellTest, DrawerSlidesOpenAndHidesItselfWhenTheClosingAnimationEnds) {
+    Press("ShellBars/Header/burgerButton");
+    engine::Node* panel = View("SideMenu/Panel");
+    runner->RunSeconds(0.3);
+    const float open = panel->localPosition.x;
+    EXPECT_NEAR(open, -588.0f, 1.0f);
+    EXPECT_TRUE(SideMenuController::sideMenuController->isOpen());
+
+    Press("SideMenu/Panel/Inner/Title/CloseSideMenuButton");
+    runner->RunSeconds(0.1);
+    EXPECT_TRUE(Showing("SideMenu")) << "hidden before the slide was over";
+    EXPECT_LT(panel->localPosition.x, open);
+    runner->RunSeconds(0.2);
+    EXPECT_FALSE(Showing("SideMenu"));
+
+    // A press beside the drawer closes it as well.
+    OpenDrawer();
+    runner->Tap(1000, 960);  // right of the drawer
+    runner->RunSeconds(0.3);
+    EXPECT_FALSE(Showing("SideMenu"));
+}
+
+TEST_F(ShellTest, TheRateItemStaysGoneAfterRatingAlsoAfterARestart) {
+    OpenDrawer();
+    ASSERT_TRUE(Showing("SideMenu/Panel/Inner/Items/RateAppButton"));
+    Press("SideMenu/Panel/Inner/Items/RateAppButton");
+    EXPECT_EQ(bridge->rateRequests, 1);
+    EXPECT_FALSE(Showing("SideMenu/Panel/Inner/Items/RateAppButton"));
+
+    Restart();
+    OpenDrawer();
+    EXPECT_FALSE(Showing("SideMenu/Panel/Inner/Items/RateAppButton"));
+    EXPECT_TRUE(Showing("SideMenu/Panel/Inner/Items/MoreAppsButton"));
+}
+
+TEST_F(ShellTest, RateDialogRatesOnceAndClosingItStoresNothing) {
+    CommunicationController::communicationController->ShowCustomRateDialog("");
+    runner->RunFrames(1);
+    EXPECT_TRUE(bridge->Logged("rate_dialog_shown"));
+    EXPECT_EQ(View("DialogLayer/RateDialog/Card/headerText")->GetComponent<engine::Text>()->text.get(), "Enjoying Quillamon?");
+    Press("DialogLayer/RateDialog/Card/CloseDialog");
+    EXPECT_FALSE(Showing("DialogLayer"));
+    EXPECT_FALSE(engine::SettingsStore::HasKey("RATE_BUTTON_CLICKED"));
+
+    // The rate dialog pushes any other dialog aside: one dialog at a time.
+    Dialogs().ActivateDialog(Mode::SettingsDialog);
+    CommunicationController::communicationController->ShowCustomRateDialog("");
+    runner->RunFrames(1);
+    EXPECT_FALSE(Showing("DialogLayer/SettingsDialog"));
+    Press("DialogLayer/RateDialog/Card/RateUs");
+    EXPECT_EQ(bridge->rateRequests, 1);
+    EXPECT_TRUE(bridge->Logged("rate_dialog_clicked"));
+    EXPECT_EQ(engine::SettingsStore::GetInt("RATE_BUTTON_CLICKED", 1), 0);
+    EXPECT_FALSE(Showing("DialogLayer"));
+}
+
+TEST_F(ShellTest, EnableRateButtonStoresWhatItIsTold) {
+    OpenDrawer();
+    SideMenuController& menu = *SideMenuController::sideMenuController;
+    for (bool show : {false, true}) {
+        menu.EnableRateButton(show);
+        EXPECT_EQ(engine::SettingsStore::GetInt("RATE_BUTTON_CLICKED", -1), show ? 1 : 0);
+        EXPECT_EQ(menu.RateAppButton->node()->activeSelf(), show);
+    }
+}
+
+TEST_F(ShellTest, ADimmedPressBesideADialogClosesItAndTheLayer) {
+    Dialogs().ActivateDialog(Mode::SettingsDialog);
+    runner->RunFrames(1);
+    runner->Tap(540, 1850);  // below the card
+    runner->RunFrames(1);
+    EXPECT_FALSE(Showing("DialogLayer"));
+}
+
+TEST_F(ShellTest, WindowTitleFollowsTheScreen) {
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(1);
+    EXPECT_EQ(engine::Application::title(), "My Works \xE2\x80\x93 Quillamon");
+    CreditsController::creditsController->ActivateScreen(true);
+    runner->RunFrames(1);
+    EXPECT_EQ(engine::Application::title(), "Credits \xE2\x80\x93 Quillamon");
+    Back();
+    runner->RunFrames(1);
+    EXPECT_EQ(engine::Application::title(), "My Works \xE2\x80\x93 Quillamon");
+}
+
+TEST(FixIphoneXCanvasTest, TallScreensGetANineBySixteenReferenceThatFollowsTheWidth) {
+    struct Case {
+        engine::Vector2 reference;
+        int width, height;
+        engine::Vector2 expected;
+        float match;
+    };
+    const Case cases[] = {
+        {{1080, 1440}, 1080, 2340, {810, 1440}, 0.0f},   // ratio 2.17: fixed
+        {{1080, 1440}, 1080, 2160, {1080, 1440}, 0.5f},  // exactly 2.0: left alone
+        {{1080, 1440}, 0, 2340, {1080, 1440}, 0.5f},     // no width yet: left alone
+        {{1080, 2400}, 1080, 2340, {1080, 2400}, 0.5f},  // already tall enough
+    };
+    platform::HeadlessRunner runner;
+    for (const Case& c : cases) {
+        engine::Node* n = engine::Node::Create("Canvas");
+        n->AddComponent<engine::Canvas>();
+        auto* scaler = n->AddComponent<engine::CanvasScaler>();
+        scaler->referenceResolution = c.reference;
+        scaler->matchWidthOrHeight = 0.5f;
+        n->AddComponent<FixIphoneXCanvas>()->Apply(c.width, c.height);
+        EXPECT_EQ(scaler->referenceResolution, c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(scaler->matchWidthOrHeight, c.match);
+        engine::Node::Destroy(n);
+    }
+}
+
+}  // namespace
+}  // namespace app::test
