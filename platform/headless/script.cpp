@@ -430,10 +430,11 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 continue;
             }
             case K::KeyBack:
+                // A frame of its own, so two presses in a row are two presses.
                 ev.keysDown.push_back(engine::KeyCode::Escape);
                 ev.keysUp.push_back(engine::KeyCode::Escape);
                 Next();
-                continue;
+                return f;
             case K::Key:
                 // Each press has a frame of its own; Shift is held across it and let go on the next.
                 if (stage_ == 0) {

@@ -14,6 +14,7 @@
 #include "app/services/communication_controller.hpp"
 #include "app/services/device_library.hpp"
 #include "app/services/miscellaneous_helper.hpp"
+#include "app/shell/dialog_controller.hpp"
 #include "app/shell/header_controller.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/side_menu_controller.hpp"
@@ -97,6 +98,7 @@ public:
     }
 
     static HeaderController& Header() { return *HeaderController::headerController; }
+    static DialogController& Dialogs() { return *DialogController::dialogController; }
     static engine::Node* View(const char* path) {
         engine::Node* n = engine::Node::FindInScenes(path);
         EXPECT_NE(n, nullptr) << path;

@@ -1,0 +1,189 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/services/web_link.hpp"
+#include "app/shell/credits_cont.hpp"
+#include "app/shell/credits_controller.hpp"
+#include "app/shell/one_credit.hpp"
+#include "app/shell/toast_controller.hpp"
+#include "app/shell/xml_parser_controller.hpp"
+#include "engine/core/log.hpp"
+#include "engine/io/resources.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "platform/desktop/desktop_device_library.hpp"
+#include "tests/shell/shell_fixture.hpp"
+
+namespace app::test {
+namespace {
+
+class CreditsTest : public ShellTest {
+protected:
+    CreditsCont& List() { return *CreditsController::creditsController->credits; }
+    void Open() {
+        OpenDrawer();
+        Press("SideMenu/Panel/Inner/Items/CreditsButton");
+        runner->RunSeconds(0.3);
+        ASSERT_TRUE(Showing("Credits"));
+    }
+};
+
+TEST_F(CreditsTest, OneRowPerShippedCreditInOrderAndTheRowsFollowTheScroll) {
+    auto text = engine::Resources::LoadText("attribution.json");
+    ASSERT_TRUE(text) << "the build ships the attribution data";
+    nlohmann::json doc = nlohmann::json::parse(*text);
+    Open();
+    CreditsCont& list = List();
+    ASSERT_EQ(list.count(), static_cast<int>(doc.size()));
+    for (int i = 0; i < list.count(); ++i) {
+        const auto& e = doc[static_cast<std::size_t>(i)];
+        ASSERT_EQ(list.GetPictureName(i), e["name"].get<std::string>()) << i;
+        ASSERT_EQ(list.GetAuthorName(i), e["author"].get<std::string>()) << i;
+        ASSERT_EQ(list.GetAuthorURL(i), e["authorUrl"].get<std::string>()) << i;
+        ASSERT_EQ(list.GetLicence(i), e["licence"].get<std::string>()) << i;
+        ASSERT_EQ(list.GetLicenceURL(i), e["licenceUrl"].get<std::string>()) << i;
+    }
+    EXPECT_EQ(View("Credits/creditsText")->GetComponent<engine::Text>()->text.get(), XmlParserController::ReturnLocalizedText(30));
+
+    // Only the rows that fit are made; each shows the entry at its place.
+    auto shown = [&] {
+        std::vector<int> entries;
+        for (OneCredit* row : list.rows())
+            if (row->node()->activeSelf()) {
+                EXPECT_EQ(row->nameOfPhoto->text.get(), list.GetPictureName(row->entry));
+                EXPECT_EQ(row->nameOfAuthor->text.get(), list.GetAuthorName(row->entry));
+                EXPECT_EQ(row->authorURL, list.GetAuthorURL(row->entry));
+                EXPECT_EQ(row->licenceURL, list.GetLicenceURL(row->entry));
+                entries.push_back(row->entry);
+            }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    EXPECT_LT(list.rows().size(), 20u);
+    EXPECT_EQ(shown().front(), 0);
+    list.scroll->SetVerticalNormalizedPosition(0.0f);  // the end of the list
+    runner->RunFrames(2);
+    EXPECT_EQ(shown().back(), list.count() - 1);
+
+    // An author's row opens the author's page.
+    Press("Credits/List/Viewport/Content/Credit0/AuthorButton");
+    Press("Credits/List/Viewport/Content/Credit0/LicenceButton");
+    ASSERT_EQ(library->opened.size(), 2u);
+    EXPECT_EQ(library->opened[0].rfind("http", 0), 0u);
+}
+
+TEST_F(CreditsTest, EveryLicenceInUseHasAButtonThatShowsItsText) {
+    Open();
+    const std::vector<std::string> licences = List().Licences();
+    ASSERT_FALSE(licences.empty());
+    engine::Node* buttons = View("Credits/Licences");
+    ASSERT_EQ(buttons->childCount(), static_cast<int>(licences.size()));
+    for (const std::string& l : licences) {
+        SCOPED_TRACE(l);
+        Press(("Credits/Licences/Licence " + l).c_str());
+        ASSERT_TRUE(Showing("Credits/LicenceViewer"));
+        std::string body = View("Credits/LicenceViewer/Card/Text/Viewport/Content/Body")->GetComponent<engine::Text>()->text.get();
+        const std::string shipped = CreditsCont::LicenceText(l);
+        // The shipped text when there is one, else the licence's own address.
+        if (!shipped.empty())
+            EXPECT_EQ(body, shipped);
+        else
+            EXPECT_EQ(body.rfind("https://", 0), 0u) << body;
+        // Back closes the text first, then the screen.
+        Back();
+        EXPECT_FALSE(Showing("Credits/LicenceViewer"));
+        EXPECT_TRUE(Showing("Credits"));
+    }
+    Back();
+    EXPECT_FALSE(Showing("Credits"));
+}
+
+TEST(CreditsContTest, BrokenOrPartialAttributionDataGivesWhatCanBeRead) {
+    engine::ScopedLogCapture log;
+    CreditsCont c;
+    EXPECT_EQ(c.LoadAttribution("not json"), 0);
+    EXPECT_TRUE(log.Contains("not a list", engine::LogLevel::Error));
+    EXPECT_EQ(c.LoadAttribution(R"([{"name":"A","author":"B"},{"author":"no name"},7,{"name":"C","licence":"X","licenceUrl":"https://x.example"}])"), 2);
+    EXPECT_EQ(c.GetAuthorName(0), "B");
+    EXPECT_EQ(c.GetLicenceURL(0), "");
+    EXPECT_EQ(c.GetLicence(1), "X");
+    EXPECT_EQ(c.GetPictureName(5), "");
+    // A licence name never reaches outside the licences folder.
+    EXPECT_EQ(CreditsCont::LicenceText("../../etc/passwd"), "");
+    EXPECT_EQ(CreditsCont::LicenceText(".hidden"), "");
+}
+
+TEST(WebLinkTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://creativecommons.org/licenses/by/4.0/", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.org/a?b=c#d", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-x https://example.org", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://user@evil.example/", false},
+        {"https://exa mple.org", false},
+        {"https://example.org/\n--option", false},
+        {"ftp://example.org", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWebLink(c.url), c.ok) << c.url;
+    EXPECT_FALSE(IsWebLink("https://e.org/" + std::string(3000, 'a')));
+}
+
+TEST(DesktopLinksTest, TheOpenerGetsTheAddressAsOneArgumentAndHeadlessRunsOnlyLog) {
+    engine_test::TempDir dir;
+    platform::DesktopDeviceLibrary lib;
+    const std::string out = (dir / "arg").string();
+    // Stands in for the desktop's opener: writes its one argument to a file.
+    lib.openerCommand = {"sh", "-c", "printf '%s' \"$1\" > '" + out + "'", "opener"};
+    const std::string tricky = "https://example.org/?q=$(touch%20x);rm&b='c'";
+    ASSERT_TRUE(lib.OpenUrl(tricky));
+    for (int i = 0; i < 200 && dir.Read("arg").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(dir.Read("arg"), tricky);
+
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(lib.OpenUrl("file:///etc/passwd"));
+    EXPECT_TRUE(log.Contains("only http and https", engine::LogLevel::Warn));
+    lib.logLinksOnly = true;
+    lib.openerCommand = {"false"};
+    EXPECT_TRUE(lib.OpenUrl("https://example.org/x"));
+    EXPECT_TRUE(log.Contains("open link https://example.org/x"));
+}
+
+TEST_F(ShellTest, RefusedLinksNeverReachTheDevice) {
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(CommunicationController::communicationController->OpenLink("javascript:alert(1)"));
+    EXPECT_TRUE(library->opened.empty());
+}
+
+TEST_F(ShellTest, AToastFadesInStaysAndGoes) {
+    ToastController& toast = *ToastController::toastController;
+    toast.Show("Saved");
+    runner->RunSeconds(0.1);
+    ASSERT_TRUE(toast.showing());
+    EXPECT_EQ(View("ToastLayer/Toast/Message")->GetComponent<engine::Text>()->text.get(), "Saved");
+    const float fadingIn = toast.fade->alpha;
+    EXPECT_GT(fadingIn, 0.0f);
+    EXPECT_LT(fadingIn, 1.0f);
+    runner->RunSeconds(1.0);
+    EXPECT_EQ(toast.fade->alpha, 1.0f);
+    toast.Show("Copied!");  // a new message starts over
+    runner->RunSeconds(1.9);
+    EXPECT_TRUE(toast.showing());
+    runner->RunSeconds(0.2);
+    EXPECT_FALSE(toast.showing());
+}
+
+}  // namespace
+}  // namespace app::test
