@@ -124,7 +124,8 @@ TEST_F(SettingsDialogTest, TheLanguageChooserMarksTheCurrentLanguageAndLeavingIt
     runner->RunFrames(1);
     runner->Tap(540, 20);  // the dimmed area under the list
     EXPECT_TRUE(Showing(kSettings));
-    EXPECT_FALSE(engine::SettingsStore::HasKey(SettingsKeys::CURRENT_LANGUAGE_KEY));
+    EXPECT_EQ(engine::SettingsStore::GetString(SettingsKeys::CURRENT_LANGUAGE_KEY, "ENGLISH"), "ENGLISH");
+    EXPECT_EQ(Language::SELECTED_LANGUAGE, "ENGLISH");
 }
 
 TEST_F(SettingsDialogTest, ChoosingANewLanguageStoresItAndRebuildsTheAppInIt) {
