@@ -11,6 +11,7 @@
 #include "app/shell/save_settings.hpp"
 #include "app/shell/sound_controller.hpp"
 #include "app/shell/xml_parser_controller.hpp"
+#include "app/shell/tutorial_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/node.hpp"
@@ -170,6 +171,7 @@ engine::Routine LoaderController::LoadALevel(std::string path) {
     if (firstLoad) {
         if (preloader) preloader->SetActive(false);
         SetButtonsInteractable(true);
+        if (TutorialController::tutorialController) TutorialController::tutorialController->ShowTutorialOnFirstEntry();
         if (secondEntry && !firstEntry) LogEvent("second_entry_continue_btn_imp");
         if (firstEntry)
             DaectivateLoaderScreen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/data/user_notice.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/shell_parts.hpp"
 #include "engine/core/time.hpp"
@@ -14,7 +15,11 @@ void ToastController::Awake() {
     if (!message) message = FindText(toast, "Message");
     if (!fade && toast) fade = toast->GetComponent<engine::CanvasGroup>();
     ShowNode(toast, false);
+    // Failures the user must hear about come out here as well as in the log.
+    UserNotice::SetShower([this](const std::string& text) { Show(text); });
 }
+
+void ToastController::OnDestroy() { UserNotice::SetShower(nullptr); }
 
 void ToastController::Show(const std::string& text, float seconds) {
     text_ = text;

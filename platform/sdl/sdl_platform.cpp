@@ -16,6 +16,7 @@
 #include "engine/core/wall_clock.hpp"
 #include "app/services/miscellaneous_helper.hpp"
 #include "app/services/platform_services.hpp"
+#include "app/shell/toast_controller.hpp"
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/desktop_device_library.hpp"
 #include "platform/desktop/desktop_platform_services.hpp"
@@ -59,6 +60,13 @@ public:
         engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
         engine::ScreenCapture::Install(&capture_);
         auto library = std::make_shared<DesktopDeviceLibrary>();
+        // The device's toasts show in the app's own overlay once it is there.
+        library->toast = [](const std::string& text) {
+            if (app::ToastController* t = app::ToastController::toastController)
+                t->Show(text);
+            else
+                engine::Log::Info("toast: {}", text);
+        };
         if (engine::Application::isHeadless) {
             // Nobody is at a headless run to see a browser open or to hold a game pad.
             library->logLinksOnly = true;
