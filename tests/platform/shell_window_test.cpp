@@ -13,6 +13,7 @@
 
 #include "engine/render/image_codec.hpp"
 #include "tests/engine/io_temp_dir.hpp"
+#include "tests/platform/returning_user.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // Where the shell puts its buttons (reference units, top left), as the state lists them.
-constexpr const char* kWalk = R"(frames 40
+constexpr const char* kWalk = R"(wait 5
 state 1-gallery.json
 screenshot 1-gallery.png
 tap 72 75
@@ -59,9 +60,10 @@ TEST(ShellWindow, WalksGallerySideMenuCreditsSettingsAndBackUnderXvfb) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed; the window walk needs it";
     engine_test::TempDir dir;
     dir.Write("walk.txt", kWalk);
+    SeedReturningUser(dir / "data");
     const std::string cmd = "cd '" + dir.path().string() +
                             "' && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                            Binary().string() + "' --data-dir data --script walk.txt > out.txt 2>&1";
+                            Binary().string() + "' --data-dir data --script walk.txt " + kPassStartUp + " > out.txt 2>&1";
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << ReadAll(dir / "out.txt");
 
