@@ -94,7 +94,9 @@ void CreditsCont::EnsureRows() {
     engine::RectTransform* content = engine::RectTransform::Of(credParent);
     engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
     const float viewHeight = view ? view->rect().height : 1920.0f;
-    content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, rowHeight * static_cast<float>(count()));
+    const float height = rowHeight * static_cast<float>(count());
+    // Only a change is written: a write marks the layout dirty and the page is walked again.
+    if (content->rect().height != height) content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);
     const std::size_t wanted = std::min<std::size_t>(names.size(), static_cast<std::size_t>(std::ceil(viewHeight / rowHeight)) + 2);
     while (rows_.size() < wanted) {
         engine::Node* row = engine::Node::Instantiate(*rowTemplate, credParent);
