@@ -154,8 +154,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    void OpenSingleCaregory(const std::string&) {}
-
 private:
     Utils& Storage() const;
     void BuildTabBar();

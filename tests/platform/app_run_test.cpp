@@ -101,8 +101,9 @@ protected:
 
 std::string TapScript(const Target& t, const std::filesystem::path& shot) {
     std::ostringstream s;
-    // The start-up screens pass by themselves in a few seconds; the app then opens on the gallery.
-    s << "wait 5\nframes 30\nopen 0 0\nframes 2\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
+    // The start-up screens pass by themselves in a few seconds; the app then opens on the gallery
+    // with the tutorial of the first entry over it, which the back key closes.
+    s << "wait 5\nframes 30\nkey back\nframes 2\nopen 0 0\nframes 2\ntap " << t.x << " " << t.y << "\nframes 10\nscreenshot " << shot.string() << "\nquit\n";
     return s.str();
 }
 

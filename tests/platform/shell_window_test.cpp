@@ -33,6 +33,9 @@ std::string ReadAll(const fs::path& p) {
 
 // Where the shell puts its buttons (reference units, top left), as the state lists them.
 constexpr const char* kWalk = R"(wait 5
+state 0-tutorial.json
+key back
+frames 2
 state 1-gallery.json
 screenshot 1-gallery.png
 tap 72 75
@@ -67,7 +70,11 @@ TEST(ShellWindow, WalksGallerySideMenuCreditsSettingsAndBackUnderXvfb) {
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << ReadAll(dir / "out.txt");
 
+    EXPECT_EQ(ReadJson(dir / "0-tutorial.json")["tutorial_step"], 0) << "the first entry opens the tutorial";
     auto gallery = ReadJson(dir / "1-gallery.json");
+    EXPECT_TRUE(gallery["tutorial_step"].is_null());
+    EXPECT_FALSE(gallery["tabs"].empty());
+    EXPECT_FALSE(gallery["tiles"].empty());
     EXPECT_EQ(gallery["screen"], "gallery");
     EXPECT_EQ(gallery["side_menu"], false);
     auto menu = ReadJson(dir / "2-menu.json");

@@ -35,11 +35,14 @@ TEST_F(KeyboardTest, TabWalksWhatAPointerCouldPressInReadingOrderAndEnterPresses
     EXPECT_EQ(Focused(), "burgerButton");
     EXPECT_TRUE(KeyboardFocus::ringVisible());
     Key(KeyCode::Tab);
-    EXPECT_EQ(Focused(), "backButton");
+    EXPECT_EQ(Focused(), "settingsButton") << "the gallery hides the back button, so the walk skips it";
     Key(KeyCode::Tab, true);
     EXPECT_EQ(Focused(), "burgerButton");
     Key(KeyCode::Tab, true);
-    EXPECT_EQ(Focused(), "settingsButton") << "Shift+Tab wraps around to the last";
+    EXPECT_EQ(Focused(), "moreAppsButton") << "Shift+Tab wraps around to the last, the footer's last tab";
+    Key(KeyCode::Tab);
+    Key(KeyCode::Tab);
+    ASSERT_EQ(Focused(), "settingsButton");
 
     // Enter presses; the dialog then holds the walk, the header under its scrim is out of reach.
     Key(KeyCode::Return);
