@@ -161,6 +161,9 @@ void PhotoTileController::SetSettings(const PixelArtPhotoHolder& record, int pai
 void PhotoTileController::SetIsNew() {
     FindParts();
     Show(badgeNewItem, true);
+    if (engine::Node* label = badgeNewItem ? badgeNewItem->Find("Text") : nullptr)
+        if (auto* t = label->GetComponent<engine::Text>())
+            t->text = AllCategoriesController::TabLabel(XmlParserController::ReturnLocalizedText(kNewBadgeText));
 }
 
 void PhotoTileController::SetNotNew() {

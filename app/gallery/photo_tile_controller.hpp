@@ -33,6 +33,8 @@ public:
 
     // Text numbers of the difficulty labels: level i shows text kDifficultyText + i.
     static constexpr int kDifficultyText = 17;
+    // Text number of the "new" badge, shown upper case.
+    static constexpr int kNewBadgeText = 16;
 
     // Sets every label from the record and the counts its thumbnail gave.
     void SetSettings(const PixelArtPhotoHolder& record, int painted, int transparent);

@@ -90,6 +90,7 @@ protected:
             engine::Node* services = engine::Node::Create("Services");
             auto* settings = services->AddComponent<ProjectSettings>();
             settings->numberOfCategories = static_cast<int>(names.size());
+            settings->isSingleCategoryApp = singleLayout;
             settings->numberOfPhotosInCategories.assign(names.size(), 0);
             for (std::size_t i = 0; i < names.size(); ++i)
                 settings->numberOfPhotosInCategories[i] = configuredCounts.size() > i ? configuredCounts[i] : 0;
@@ -136,6 +137,7 @@ protected:
     OrderChangeSettingsSO order;
     BonusContentSO bonus;
     std::vector<int> configuredCounts;
+    bool singleLayout = false;
     std::vector<std::string> names;
     std::optional<platform::HeadlessRunner> runner;
     FooterController* footer = nullptr;

@@ -245,6 +245,30 @@ TEST_F(GalleryTest, BonusPicturesTakeTheFrontOfTheirRowOnlyWithAReleaseSetting) 
     EXPECT_NE(gallery_tiles::Find(gallery().myWorkHolder, "BonusContent2"), nullptr);
 }
 
+TEST_F(GalleryTest, TheSingleCategoryLayoutShowsItsOneListInFiveDifficultyRows) {
+    singleLayout = true;
+    // Estimated 1, 25, 14, 7 and 20 minutes: difficulty groups 0, 4, 2, 1 and 3.
+    Build({std::vector{Picture(30, 30, 0, 1), Picture(50, 50, 0, 40), Picture(50, 50, 0, 22), Picture(30, 30, 0, 20),
+                       Picture(64, 64)},
+           std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(Tiles(gallery().categotyTitleHolder).size(), 6u) << "All and five rows";
+    EXPECT_EQ(Tiles(Row(0)), (TileList{"Animals0"}));
+    EXPECT_EQ(Tiles(Row(1)), (TileList{"Animals3"}));
+    EXPECT_EQ(Tiles(Row(2)), (TileList{"Animals2"}));
+    EXPECT_EQ(Tiles(Row(4)), (TileList{"Animals1"}));
+    EXPECT_TRUE(Tiles(Row(3)).empty()) << "the fifth picture waits for the loader";
+    EXPECT_EQ(gallery().myDictionary.at(1), 4);
+    engine::Node* badges = gallery_tiles::Find(Page(4), "Animals1")->Find("Caption/Difficulty");
+    for (const auto& b : badges->children()) EXPECT_FALSE(b->activeSelf()) << "no difficulty marks in this layout";
+
+    loader->LoadRestOfContentAfterEntryInApp();
+    runner->RunSeconds(0.3);
+    EXPECT_EQ(Tiles(Page(3)), (TileList{"Animals4"}));
+    gallery().OpenStartColoring("Animals4");
+    EXPECT_EQ(PixelArt::currentCategory, 0);
+    EXPECT_EQ(PixelArt::currentImage, 4);
+}
+
 // The download as the app runs it: from a server on this machine, polled frame by frame.
 class OrderDownloadTest : public GalleryTest {
 protected:

@@ -281,4 +281,11 @@ TEST_F(AppRun, MalformedScriptStopsTheBinaryWithTheLineNumber) {
     EXPECT_NE(Output(dir).find("run.txt:2: expected tap X Y"), std::string::npos) << Output(dir);
 }
 
+TEST_F(AppRun, OpeningAPictureThatDoesNotExistEndsTheRunWithTheLine) {
+    const auto dir = runner->UseTempDataDir() / "open";
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(RunApp(dir, "open 0 1\nopen 9 99999\nquit\n", "", "--headless"), 1);
+    EXPECT_NE(Output(dir).find("script line 2: no picture at category 9, index 99999"), std::string::npos) << Output(dir);
+}
+
 }  // namespace

@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"DeviceNoName", "device\n", 1, "expected device NAME ARG"},
                       BadLine{"DeviceOddName", "device Show-Dialog x\n", 1, "entry point name"},
                       BadLine{"BackgroundTakesNothing", "background now\n", 1, "background with nothing"},
+                      BadLine{"OpenNeedsTwo", "open 3\n", 1, "expected open CATEGORY INDEX"},
+                      BadLine{"OpenUnknownCode", "open 150 0\n", 1, "category code"},
+                      BadLine{"OpenNegativeIndex", "open 0 -1\n", 1, "picture index"},
                       // Waits and frame counts that would never end.
                       BadLine{"EndlessWait", "wait 1e300\n", 1, "at most 3600"},
                       BadLine{"EndlessFrames", "frames 9000000000\n", 1, "at most 216000"},
