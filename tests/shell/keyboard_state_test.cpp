@@ -78,8 +78,21 @@ TEST_F(KeyboardTest, EnterOnTheTutorialAdvancesItUnlessAButtonHasTheFocus) {
 }
 
 TEST_F(ShellTest, StateDescribesTheScreenTheDialogsAndEveryPressableElement) {
-    OpenDrawer();
+    runner->RunFrames(5);
     nlohmann::json s = nlohmann::json::parse(DescribeShellState());
+    EXPECT_EQ(s["screen"], "gallery");
+    ASSERT_FALSE(s["tabs"].empty());
+    EXPECT_EQ(s["tabs"][0], "All");
+    ASSERT_FALSE(s["tiles"].empty());
+    for (const auto& tile : s["tiles"]) {
+        EXPECT_FALSE(tile["name"].get<std::string>().empty());
+        EXPECT_FALSE(tile["texts"].empty()) << tile["name"];
+        EXPECT_GE(tile["rect"]["y"].get<float>(), 0.0f);
+        EXPECT_LE(tile["rect"]["y"].get<float>(), 1920.0f);
+    }
+
+    OpenDrawer();
+    s = nlohmann::json::parse(DescribeShellState());
     EXPECT_EQ(s["side_menu"], true);
     EXPECT_EQ(s["language"], "ENGLISH");
     EXPECT_TRUE(s["tutorial_step"].is_null());

@@ -1,12 +1,15 @@
 #include <functional>
 
 #include "app/board/pixel_art.hpp"
+#include "app/finish/share_controller.hpp"
+#include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
 #include "app/shell/fix_iphone_x_canvas.hpp"
 #include "app/shell/footer_controller.hpp"
+#include "app/shell/overlay_enabler.hpp"
 #include "app/shell/tutorial_controller.hpp"
 #include "engine/core/application.hpp"
 #include "engine/anim/animator.hpp"
@@ -25,6 +28,21 @@ ScreenControler& Screens() { return *ScreenControler::screenController; }
 void ShowBoard() {
     Screens().DeactivateAllScreens();
     PixelColoringScreenController::pixelColoringScreenController->ActivateScreen(true);
+}
+
+// A share screen over the board and the my-works action dialog, as their screens will bring them.
+void ShareAndActionDialog() {
+    ShowBoard();
+    engine::Node* share = engine::Node::Create("ShareScreen");
+    auto* sc = share->AddComponent<ShareController>();
+    sc->holder = std::make_shared<PixelArtPhotoHolder>();
+    engine::Node* dialog = engine::Node::Create("MyWorksChooseActionDialog", DialogController::dialogController->node());
+    dialog->AddComponent<MyWorksChooseActionDialog>();
+    dialog->SetActive(false);
+    HeaderController::headerController->shareScreen = share;
+    HeaderController::headerController->myWorksDialog = dialog;
+    DialogController::dialogController->myWorksChooseActionDialog = dialog;
+    sc->ActivateScreen(true);
 }
 
 // One row per case of the back rule, top to bottom: what is on the screen, then what one back
@@ -74,12 +92,44 @@ TEST_F(BackRuleTest, EachCaseTakesOneStepBack) {
         {"settings dialog closes with the layer",
          [](ShellTest&) { Dialogs().ActivateDialog(Mode::SettingsDialog); },
          [](ShellTest&) { EXPECT_FALSE(Showing("DialogLayer")); }},
-        {"create-picture screen is left",
+        {"create-picture screen returns to the gallery",
          [](ShellTest& t) { t.Press("ShellBars/Footer/createCustomPictureButton"); },
-         [](ShellTest&) { EXPECT_FALSE(Showing("CreatePictureScreen")); }},
-        {"My Works is left",
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("CreatePictureScreen"));
+             EXPECT_TRUE(IsShowing(Header().galleryScreen));
+         }},
+        {"My Works returns to the gallery",
          [](ShellTest& t) { t.Press("ShellBars/Footer/myWorksButton"); },
-         [](ShellTest&) { EXPECT_FALSE(Showing("MyWorksScreen")); }},
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("MyWorksScreen"));
+             EXPECT_TRUE(IsShowing(Header().galleryScreen));
+             EXPECT_EQ(FooterController::footerController->activeState, 0);
+         }},
+        {"a category page goes back to All and the app stays",
+         [](ShellTest&) { AllCategoriesController::allCategoriesController->OpenSingleCaregory("Animals"); },
+         [](ShellTest&) {
+             EXPECT_TRUE(IsShowing(Header().galleryScreen));
+             EXPECT_EQ(FooterController::footerController->activeState, 0);
+             EXPECT_TRUE(Showing("ShellBars/Footer"));
+         }},
+        {"share screen opened from My Works returns there with the action dialog on the same picture",
+         [](ShellTest&) {
+             ShareAndActionDialog();
+             MyWorksChooseActionDialog::shareClickedFromMyWorks = true;
+         },
+         [](ShellTest&) {
+             EXPECT_FALSE(IsShowing(Header().shareScreen));
+             EXPECT_TRUE(Showing("MyWorksScreen"));
+             EXPECT_TRUE(IsShowing(Header().myWorksDialog));
+             EXPECT_EQ(MyWorksChooseActionDialog::myWorksChooseActionDialog->tempHolder, ShareController::shareController->holder);
+             EXPECT_FALSE(MyWorksChooseActionDialog::shareClickedFromMyWorks);
+         }},
+        {"share screen opened from the board returns to the board",
+         [](ShellTest&) { ShareAndActionDialog(); },
+         [](ShellTest&) {
+             EXPECT_FALSE(IsShowing(Header().shareScreen));
+             EXPECT_TRUE(Showing("ColoringScreen"));
+         }},
         {"finished picture opened from My Works goes to the gallery",
          [](ShellTest&) {
              ShowBoard();
@@ -106,6 +156,7 @@ TEST_F(BackRuleTest, EachCaseTakesOneStepBack) {
          [](ShellTest&) {
              EXPECT_FALSE(Showing("ColoringScreen"));
              EXPECT_FALSE(Showing("MyWorksScreen"));
+             EXPECT_TRUE(IsShowing(Header().galleryScreen));
          }},
         {"nothing to leave: only the click",
          [](ShellTest&) { Screens().DeactivateAllScreens(); },
@@ -119,6 +170,7 @@ TEST_F(BackRuleTest, EachCaseTakesOneStepBack) {
         SCOPED_TRACE(c.name);
         PixelArt::photoIsFinished = false;
         MyWorksChooseActionDialog::coloringClickedFromMyWorks = false;
+        MyWorksChooseActionDialog::shareClickedFromMyWorks = false;
         Load();
         c.arrange(*this);
         runner->RunFrames(1);
@@ -281,6 +333,42 @@ TEST(FixIphoneXCanvasTest, TallScreensGetANineBySixteenReferenceThatFollowsTheWi
         EXPECT_EQ(scaler->matchWidthOrHeight, c.match);
         engine::Node::Destroy(n);
     }
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST_F(ShellTest, AnOverlayFollowsItsViewAndOutlivesNothing) {
+    engine::Node* view = engine::Node::Create("View");
+    engine::Node* overlay = engine::Node::Create("Overlay");
+    overlay->SetActive(false);
+    view->SetActive(false);
+    view->AddComponent<OverlayEnabler>()->overlayObject = overlay;
+    view->SetActive(true);
+    EXPECT_TRUE(overlay->activeSelf());
+    view->SetActive(false);
+    EXPECT_FALSE(overlay->activeSelf());
+    // The overlay going first, as a scene teardown may do, leaves the view's hiding harmless.
+    view->SetActive(true);
+    engine::Node::Destroy(overlay);
+    runner->RunFrames(1);
+    view->GetComponent<OverlayEnabler>()->overlayObject = nullptr;
+    view->SetActive(false);
+}
+
+TEST_F(ShellTest, TheLanguageChoosersClosingStateHidesItWhenItsAnimationEnds) {
+    Dialogs().ActivateDialog(DialogController::DialogMode::LanguageDialog);
+    runner->RunFrames(2);
+    auto* animator = View("DialogLayer/LanguageDialog")->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetTrigger("close");
+    runner->RunSeconds(0.1);
+    EXPECT_TRUE(Showing("DialogLayer/LanguageDialog"));
+    runner->RunSeconds(0.2);
+    EXPECT_FALSE(Showing("DialogLayer/LanguageDialog"));
 }
 
 }  // namespace
