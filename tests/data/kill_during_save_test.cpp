@@ -41,25 +41,28 @@ TEST(KillDuringSave, EveryKillLeavesAWholeListOfOneOfTheVersions) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Saves the two versions in turn until killed; says when the first one is down.
+            // Saves the two versions in turn until killed, telling after each save.
             ::close(ready[0]);
             engine::DataFolder::Set(dir.path());
             Utils saver;
             for (long n = 0;; ++n) {
                 saver.SaveDataToBYTES("Animals", versions[n % 2]);
-                if (n == 0 && ::write(ready[1], "x", 1) != 1) ::_exit(2);
+                if (::write(ready[1], "x", 1) != 1) ::_exit(2);
             }
         }
         ::close(ready[1]);
-        char c = 0;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
-        ::close(ready[0]);
-        // Spread over a few milliseconds, so the kills land in every phase of a save.
-        std::this_thread::sleep_for(std::chrono::microseconds(kill * 97 % 3000));
+        // After one to four saves, however slow the disk, and then a little later still, so
+        // the kills land in every phase of a save of either version.
+        for (int saves = 0; saves < kill % 4 + 1; ++saves) {
+            char c = 0;
+            ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(kill * 97 % 1500));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
+        ::close(ready[0]);
 
         const std::string text = dir.Read("Animals.dat");
         const std::vector<std::uint8_t> onDisk(text.begin(), text.end());
@@ -74,7 +77,7 @@ TEST(KillDuringSave, EveryKillLeavesAWholeListOfOneOfTheVersions) {
         engine::RemoveStaleTemporaryFiles(dir.path());
         EXPECT_EQ(dir.Entries(), std::set<std::string>{"Animals.dat"});
     }
-    EXPECT_EQ(seen.size(), 2u) << "the kills all landed before the second save; the loop tested little";
+    EXPECT_EQ(seen.size(), 2u) << "every kill found the same version; the loop tested little";
 }
 
 }  // namespace
