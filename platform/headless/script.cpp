@@ -60,6 +60,18 @@ StateDescriber& Describer() {
     return d;
 }
 
+// The message escaped, and when that is long only its start and end around "...".
+std::string ShortPrintable(std::string_view message) {
+    constexpr std::size_t kMax = 240, kHead = 160, kTail = 60;
+    std::string whole = engine::PrintableText(message);
+    if (whole.size() <= kMax) return whole;
+    std::size_t head = 0, tail = 0;
+    while (engine::PrintableText(message.substr(0, head + 1)).size() <= kHead) ++head;
+    while (engine::PrintableText(message.substr(message.size() - tail - 1)).size() <= kTail) ++tail;
+    return engine::PrintableText(message.substr(0, head)) + "..." +
+           engine::PrintableText(message.substr(message.size() - tail));
+}
+
 struct LineParser {
     int line;
     std::vector<std::string_view> tok;
@@ -67,8 +79,9 @@ struct LineParser {
     float canvasWidth = Script::kCanvasWidth, canvasHeight = Script::kCanvasHeight;
 
     bool Fail(std::string message) {
-        // Lines may hold anything a file can; the message shows them escaped.
-        if (error) *error = {line, engine::PrintableText(message)};
+        // Lines may hold anything a file can (a binary file given by mistake): the message
+        // shows them escaped, and a long one by its start and end.
+        if (error) *error = {line, ShortPrintable(message)};
         return false;
     }
     bool Arity(std::size_t n, const char* usage) {

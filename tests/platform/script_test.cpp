@@ -125,6 +125,11 @@ TEST(ScriptParse, AByteOrderMarkIsAcceptedAndAFolderIsRefused) {
     EXPECT_EQ(script->commands().size(), 2u);
     EXPECT_EQ(script->commands()[1].kind, ScriptCommand::Kind::Quit);
 
+    // A binary file's first line is shown by its start and end, not whole.
+    EXPECT_FALSE(Script::Parse(std::string(5000, '\x01') + "x\n", &err));
+    EXPECT_LT(err.message.size(), 1000u);
+    EXPECT_NE(err.message.find("...\\u{0001}"), std::string::npos) << err.message;
+
     EXPECT_FALSE(Script::Load(std::filesystem::temp_directory_path(), &err));
     EXPECT_EQ(err.line, 0);
     EXPECT_NE(err.message.find("is a folder"), std::string::npos) << err.message;
