@@ -1,5 +1,6 @@
 // Entry point: picks the platform backend and runs the app's scenes on it.
 //   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH] [--consent ANSWER]
+//            [--remote-config SOURCE]
 
 #include <charconv>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "app/photo/file_dialogs.hpp"
 #include "platform/desktop/desktop_consent_library.hpp"
 #include "platform/desktop/desktop_file_dialogs.hpp"
+#include "platform/desktop/desktop_services.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/headless/termination.hpp"
 #include "platform/sdl/sdl_platform.hpp"
@@ -37,14 +39,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]\n"
-    "                [--consent own|accepted|not-required|silent]\n"
+    "                [--consent own|accepted|not-required|silent] [--remote-config SOURCE]\n"
     "  --headless      no window: virtual clock, software drawing offscreen\n"
     "  --script FILE   play the commands in FILE (see the README)\n"
     "  --data-dir DIR  keep settings and saved pictures in DIR\n"
     "  --frames N      stop after N frames\n"
     "  --size WxH      window size in points (default 540x960), headless size in pixels (1080x1920)\n"
     "  --consent A     what the consent step is told: own (the app's own form, the default),\n"
-    "                  accepted, not-required, or silent (no answer: the own form after 10 s)\n";
+    "                  accepted, not-required, or silent (no answer: the own form after 10 s)\n"
+    "  --remote-config SOURCE  remote values from a JSON file, a file:// or an http(s) address\n";
 
 int Usage(const std::string& msg) {
     std::cerr << "pixelart: " << msg << "\n" << kUsage;
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     long long frames = -1;
     std::string scriptFile;
     auto consent = platform::DesktopConsentLibrary::Answer::Own;
+    std::string remoteConfig;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--headless") {
@@ -98,6 +102,9 @@ int main(int argc, char** argv) {
             auto parsed = ++i < argc ? platform::DesktopConsentLibrary::ParseAnswer(argv[i]) : std::nullopt;
             if (!parsed) return Usage("--consent needs own, accepted, not-required or silent");
             consent = *parsed;
+        } else if (a == "--remote-config") {
+            if (++i >= argc || std::string_view(argv[i]).empty()) return Usage("--remote-config needs a file or an address");
+            remoteConfig = argv[i];
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -147,6 +154,9 @@ int main(int argc, char** argv) {
         consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
     // The photo picker uses the desktop's file dialog.
     app::FileDialogs::Install(std::make_shared<platform::DesktopFileDialogs>());
+    // Analytics stay in local files; reminders are shown by the companion program, which only
+    // a run in the window starts.
+    platform::InstallDesktopServices(engine::DataFolder::Path(), remoteConfig, !sdl.headless);
     app::RegisterAppScenes();
     engine::SceneManager::AddSceneLoaded([](const engine::SceneInfo& scene) { engine::Log::Info("scene {} is up", scene.name); });
     platform::ScriptPlayer::SetOpenPictureHandler([](int category, int index) -> std::optional<std::string> {

@@ -8,6 +8,7 @@
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/gallery/loading_scene_controller.hpp"
 #include "app/scenes/main_scene.hpp"
+#include "app/scenes/service_controllers.hpp"
 #include "app/services/age_detection_canvas.hpp"
 #include "app/services/app_review.hpp"
 #include "app/services/busy_indicator.hpp"
@@ -182,6 +183,7 @@ void BuildBridgeScene(engine::SceneBuild&) {
         bridge->AddComponent<AppReview>();
         bridge->AddComponent<CommunicationController>();
     }
+    AddServiceControllers();
 }
 
 void BuildLoaderScene(engine::SceneBuild&) {

@@ -7,8 +7,12 @@
 #include "app/data/time_string.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
+#include "app/data/settings_keys.hpp"
+#include "app/services/app_event_helper.hpp"
 #include "app/services/app_review.hpp"
 #include "app/services/device_language.hpp"
+#include "app/services/gdpr_controller.hpp"
+#include "app/services/notification_manager.hpp"
 #include "app/services/platform_services.hpp"
 #include "app/services/saturday_evening.hpp"
 #include "app/services/web_link.hpp"
@@ -18,6 +22,7 @@
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/wall_clock.hpp"
+#include "engine/io/settings_store.hpp"
 #include "engine/render/image_codec.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -184,16 +189,27 @@ void CommunicationController::SaveImage(const std::string& path) {
         engine::Log::Info("the picture could not be saved to the gallery");
 }
 
-void CommunicationController::SqueduleNotif(int notifID, const std::string& notifText, int seconds, const std::string&) {
-    PlatformServices::Current().ScheduleNotification(notifID, notifText, seconds);
+void CommunicationController::LogEventToAnalytics(std::string_view eventName) {
+    if (!GDPRController::IsUserUnderAge()) engine::Log::Info("analytics event {}", eventName);
+    AppEventHelper::LogEvent({AppEventHelper::AnalyticsType::MainAnalytics}, false, eventName);
+}
+
+void CommunicationController::SqueduleNotif(int notifID, const std::string& notifText, int seconds, const std::string& path) {
+    if (NotificationManager* manager = NotificationManager::instance) manager->ScheduleNotification(notifText, 0, seconds, notifID, path);
 }
 
 void CommunicationController::SqueduleSaterdayNotif(int notifID, const std::string& notifText) {
+    auto offsetAt = [](long long t) { return PlatformServices::Current().LocalOffsetAt(t); };
     const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
-    const long long seconds = SecondsUntilSaturdayEvening(nowMs, [](long long t) { return PlatformServices::Current().LocalOffsetAt(t); });
-    PlatformServices::Current().ScheduleNotification(notifID, notifText, seconds);
+    long long seconds = SecondsUntilSaturdayEvening(nowMs, offsetAt);
+    // Past this Saturday's evening: next Saturday's, counted from tomorrow on the calendar.
+    if (seconds < 0) seconds = 86400 + SecondsUntilSaturdayEvening(nowMs + 86400 * 1000LL, offsetAt);
+    const std::string path = engine::SettingsStore::GetString(SettingsKeys::PATH_FOR_NOTF_LARGE_PHOTO, "init_path");
+    if (NotificationManager* manager = NotificationManager::instance) manager->ScheduleNotification(notifText, 0, seconds, notifID, path);
 }
 
-void CommunicationController::UnSqueduleNotif(int notifID) { PlatformServices::Current().CancelNotification(notifID); }
+void CommunicationController::UnSqueduleNotif(int notifID) {
+    if (NotificationManager* manager = NotificationManager::instance) manager->CancelNotification(notifID);
+}
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,12 +64,15 @@ public:
     void PrivacyPolicy() { OpenLink(privacyPolicyUrl); }
     // The analytics and review services are reached through these; a platform or a test puts
     // its own bridge in the slot to see them.
-    virtual void LogEventToAnalytics(std::string_view eventName) { engine::Log::Info("analytics event {}", eventName); }
+    virtual void LogEventToAnalytics(std::string_view eventName);
     virtual void AskUserForReview();
     virtual void RateApp();
     virtual void ShareApp(const std::string& text);
     void PickImage(int maxSize);
+    // Reminders, through NotificationManager. `path` names the picture kept for the reminders.
     void SqueduleNotif(int notifID, const std::string& notifText, int seconds, const std::string& path);
+    // This week's Saturday at 20:30 local time; next week's once that has passed, rather than
+    // a reminder that fires at once.
     void SqueduleSaterdayNotif(int notifID, const std::string& notifText);
     void UnSqueduleNotif(int notifID);
     void SharePhotoOnFacebook(const std::string& path) { SharePhoto(path, "com.facebook.katana"); }

@@ -8,7 +8,7 @@
 namespace app {
 
 // The device services the bridge forwards to besides the device library: the store's review,
-// the share sheet, the photo gallery's saver and picker, and local notifications. Every answer
+// the share sheet, the photo gallery's saver and picker, and the local clock's offset. Every answer
 // may come later (on a later frame); without an installed platform each call fails quietly.
 class PlatformServices {
 public:
@@ -33,8 +33,6 @@ public:
     }
     // Lets the user pick one image; the path, or nullopt when cancelled or impossible.
     virtual void PickImage(std::function<void(std::optional<std::string> path)> done) { done(std::nullopt); }
-    virtual void ScheduleNotification(int /*id*/, const std::string& /*text*/, long long /*seconds*/) {}
-    virtual void CancelNotification(int /*id*/) {}
     // Seconds to add to UTC for local time at a moment (not only now: a daylight-saving change
     // may lie between now and a scheduled time).
     virtual int LocalOffsetAt(long long utcSeconds);

@@ -114,12 +114,6 @@ void DesktopPlatformServices::Tick() {
     }
 }
 
-void DesktopPlatformServices::ScheduleNotification(int id, const std::string& text, long long seconds) {
-    engine::Log::Info("notification {} in {} s: {}", id, seconds, text);
-}
-
-void DesktopPlatformServices::CancelNotification(int id) { engine::Log::Info("notification {} cancelled", id); }
-
 int DesktopPlatformServices::LocalOffsetAt(long long utcSeconds) {
     const std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm local{};

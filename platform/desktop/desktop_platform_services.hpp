@@ -20,7 +20,7 @@ namespace platform {
 // - gallery saver: copies the picture into `picturesFolder`/ALBUM under a name no other file
 //   has, through a temporary file, so nothing is ever overwritten or left half-written;
 // - gallery picker: the desktop's file dialog (zenity or kdialog), polled once a frame;
-// - notifications: log lines; local offsets from the system's time zone rules.
+// - local offsets from the system's time zone rules (reminders go through DesktopNotifications).
 // File paths from outside are checked (no leading '-', no control characters, bounded length).
 class DesktopPlatformServices final : public app::PlatformServices {
 public:
@@ -33,8 +33,6 @@ public:
     std::optional<std::string> SaveImageToGallery(const std::string& path, const std::string& album,
                                                   const std::string& baseName) override;
     void PickImage(std::function<void(std::optional<std::string> path)> done) override;
-    void ScheduleNotification(int id, const std::string& text, long long seconds) override;
-    void CancelNotification(int id) override;
     int LocalOffsetAt(long long utcSeconds) override;
     void Tick() override;
 

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/services/remote_config_bridge.hpp"
+#include "app/services/remote_config_controller.hpp"
+#include "engine/io/data_folder.hpp"
+#include "platform/desktop/desktop_remote_config.hpp"
+#include "services_fixture.hpp"
+
+namespace services_test {
+namespace {
+
+namespace fs = std::filesystem;
+using app::RemoteConfigBridge;
+
+// The desktop's remote values in the test's data folder, read from `source`.
+class RemoteConfigTest : public ServicesTest {
+protected:
+    void Use(std::string source, platform::DesktopRemoteConfig::HttpGet http = {}) {
+        remote = std::make_shared<platform::DesktopRemoteConfig>(engine::DataFolder::Path(), std::move(source), std::move(http));
+        main->remote = remote.get();
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = engine::DataFolder::Path() / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    // Ready, defaults given, fetched on a worker thread and activated on the interface thread.
+    void RunUntilActive() {
+        for (int i = 0; i < 200 && !activated(); ++i) {
+            Settle(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    bool activated() { return log.Contains("remote configuration: activation"); }
+    bool Reader(bool (app::RemoteConfigController::*read)() const) { return (app::RemoteConfigController{}.*read)(); }
+
+    engine::ScopedLogCapture log;
+    std::shared_ptr<platform::DesktopRemoteConfig> remote;
+};
+
+TEST_F(RemoteConfigTest, DefaultsBeforeTheServiceIsReady) {
+    Use(Write("rc.json", R"({"force_update": false, "show_tutorial": false})").string());
+    main->holdCheck = true;
+    StartManager();
+    Settle();
+    EXPECT_FALSE(manager->remoteConfigInitialized);
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ForceUpdate));
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ShowTutorial));
+}
+
+TEST_F(RemoteConfigTest, ActivatedValuesWithWrongKindsReadAsDefaults) {
+    Use(Write("rc.json", R"({"force_update": false, "background_music": "no", "show_intro": 0, "other": [1]})").string());
+    StartManager();
+    RunUntilActive();
+    ASSERT_TRUE(activated());
+    EXPECT_TRUE(manager->remoteConfigInitialized);
+    EXPECT_FALSE(Reader(&app::RemoteConfigController::ForceUpdate));
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::BackgroundMusic));
+    EXPECT_TRUE(log.Contains("\"background_music\" is a text", engine::LogLevel::Warn));
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ShowIntro));
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ShowTutorial)) << "not on the server: the default";
+    // Other kinds through the bridge.
+    EXPECT_EQ(std::get<std::string>(*RemoteConfigBridge::ReturnSimpleRCData("background_music", RemoteConfigBridge::Type::String)), "no");
+    EXPECT_EQ(std::get<float>(*RemoteConfigBridge::ReturnSimpleRCData("show_intro", RemoteConfigBridge::Type::Single)), 0.0f);
+    EXPECT_FALSE(RemoteConfigBridge::ReturnSimpleRCData("show_intro", RemoteConfigBridge::Type::Double));
+    EXPECT_TRUE(log.Contains("ReturnSimpleRCData - dataType is not a valid type", engine::LogLevel::Error));
+    // The good fetch is kept for runs whose fetch fails.
+    EXPECT_TRUE(fs::exists(engine::DataFolder::Path() / platform::DesktopRemoteConfig::kCacheFile));
+}
+
+TEST_F(RemoteConfigTest, FailedFetchStillActivatesTheDefaults) {
+    const std::string big = "{\"force_update\": false, \"pad\": \"" + std::string(platform::DesktopRemoteConfig::kMaxBytes, 'x') + "\"}";
+    struct Case {
+        const char* what;
+        std::string source;
+    } cases[] = {
+        {"missing file", (engine::DataFolder::Path() / "absent.json").string()},
+        {"bad JSON", Write("bad.json", "{\"force_update\": fal").string()},
+        {"not an object", Write("list.json", "[false]").string()},
+        {"over 1 MiB", Write("big.json", big).string()},
+        {"a folder", engine::DataFolder::Path().string()},
+        {"file:// relative", "file://rc.json"},
+        {"unknown scheme", "ftp://example.org/rc.json"},
+        {"no source", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        app::AppEventHelper::ClearQueue();
+        if (manager) engine::Node::Destroy(manager->node());
+        Settle(1);
+        Use(c.source);
+        StartManager();
+        RunUntilActive();
+        ASSERT_TRUE(activated());
+        EXPECT_TRUE(log.Contains("fetch failed", engine::LogLevel::Warn));
+        EXPECT_TRUE(Reader(&app::RemoteConfigController::ForceUpdate));
+    }
+}
+
+TEST_F(RemoteConfigTest, FailedFetchFallsBackToTheLastGoodOne) {
+    const fs::path good = Write("rc.json", R"({"show_intro": false})");
+    Use("file://" + good.string());
+    StartManager();
+    RunUntilActive();
+    ASSERT_FALSE(Reader(&app::RemoteConfigController::ShowIntro));
+
+    engine::Node::Destroy(manager->node());
+    Settle(1);
+    log.Clear();
+    fs::remove(good);
+    Use(good.string());
+    StartManager();
+    RunUntilActive();
+    ASSERT_TRUE(activated());
+    EXPECT_FALSE(Reader(&app::RemoteConfigController::ShowIntro));
+}
+
+// A service whose fetch answers only when told, to look at the readers in between.
+class HeldRemoteConfig : public app::RemoteConfigService {
+public:
+    std::map<std::string, app::RemoteValue> defaults;
+    Done fetchDone;
+    bool active = false;
+    void SetDefaultsAsync(std::map<std::string, app::RemoteValue> d, Done done) override {
+        defaults = std::move(d);
+        std::thread([done] { done(true); }).join();
+    }
+    void FetchAsync(std::int64_t expiration, Done done) override {
+        EXPECT_EQ(expiration, 0) << "every run asks afresh";
+        fetchDone = std::move(done);
+    }
+    void ActivateAsync(Done done) override {
+        active = true;
+        done(true);
+    }
+    std::optional<app::RemoteValue> GetValue(std::string_view key) const override {
+        if (active && key == "force_update") return app::RemoteValue{false};
+        if (auto it = defaults.find(std::string(key)); it != defaults.end()) return it->second;
+        return std::nullopt;  // what an unset value would read as
+    }
+};
+
+TEST_F(RemoteConfigTest, BetweenReadinessAndActivationReadersGetTheDefaults) {
+    HeldRemoteConfig held;
+    main->remote = &held;
+    StartManager();
+    Settle();
+    ASSERT_TRUE(manager->remoteConfigInitialized);
+    ASSERT_TRUE(held.fetchDone);
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ForceUpdate));
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ShowTutorial));
+    std::thread([done = held.fetchDone] { done(false); }).join();
+    Settle(3);
+    EXPECT_TRUE(held.active) << "a failed fetch is still followed by the activation";
+    EXPECT_FALSE(Reader(&app::RemoteConfigController::ForceUpdate));
+}
+
+TEST_F(RemoteConfigTest, UnderAgeUserReadsDefaultsAllRun) {
+    app::GDPRController::_neutralAgeRequired = true;
+    Use(Write("rc.json", R"({"force_update": false})").string());
+    StartManager();
+    Settle(20);
+    EXPECT_FALSE(manager->remoteConfigInitialized);
+    EXPECT_TRUE(Reader(&app::RemoteConfigController::ForceUpdate));
+}
+
+}  // namespace
+}  // namespace services_test
