@@ -3,7 +3,9 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
+#include "app/services/web_request.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
 
@@ -23,6 +25,23 @@ std::string ToJson(const std::map<std::string, app::RemoteValue>& values) {
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path dataFolder, std::string source, HttpGet httpGet)
     : dataFolder_(std::move(dataFolder)), source_(std::move(source)), httpGet_(std::move(httpGet)) {}
+
+DesktopRemoteConfig::HttpGet DesktopRemoteConfig::ThroughWebClient(std::chrono::milliseconds totalTimeout) {
+    return [totalTimeout](const std::string& url, std::size_t maxBytes, std::string* error) -> std::optional<std::string> {
+        app::WebRequestLimits limits;
+        limits.maxBodyBytes = maxBytes;
+        limits.totalTimeout = totalTimeout;
+        limits.connectTimeout = std::min(limits.connectTimeout, totalTimeout);
+        auto op = app::WebRequests::Get(url, limits);
+        while (!op->Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const app::WebResponse& r = op->response();
+        if (!r.ok) {
+            *error = r.error.empty() ? "HTTP status " + std::to_string(r.status) : r.error;
+            return std::nullopt;
+        }
+        return r.body;
+    };
+}
 
 DesktopRemoteConfig::~DesktopRemoteConfig() { JoinWorker(); }
 

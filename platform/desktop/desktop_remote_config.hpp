@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,10 @@ public:
     using HttpGet = std::function<std::optional<std::string>(const std::string& url, std::size_t maxBytes, std::string* error)>;
 
     DesktopRemoteConfig(std::filesystem::path dataFolder, std::string source, HttpGet httpGet = {});
+
+    // Fetches through the app's web client (the one the order download uses), driven to its end
+    // on the calling thread; `totalTimeout` bounds the whole request.
+    static HttpGet ThroughWebClient(std::chrono::milliseconds totalTimeout = std::chrono::seconds(10));
     ~DesktopRemoteConfig() override;
 
     void SetDefaultsAsync(std::map<std::string, app::RemoteValue> defaults, Done done) override;

@@ -11,7 +11,7 @@
 namespace platform {
 
 void InstallDesktopServices(const std::filesystem::path& dataFolder, const std::string& remoteSource, bool startCompanion) {
-    auto remote = std::make_shared<DesktopRemoteConfig>(dataFolder, remoteSource);
+    auto remote = std::make_shared<DesktopRemoteConfig>(dataFolder, remoteSource, DesktopRemoteConfig::ThroughWebClient());
     app::AnalyticsServices::Install({std::make_shared<DesktopMainAnalytics>(dataFolder, remote),
                                      std::make_shared<DesktopSecondAnalytics>(dataFolder),
                                      std::make_shared<DesktopAttribution>(dataFolder)});

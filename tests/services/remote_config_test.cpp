@@ -5,7 +5,10 @@
 #include "app/services/remote_config_bridge.hpp"
 #include "app/services/remote_config_controller.hpp"
 #include "engine/io/data_folder.hpp"
+#include "app/services/web_request.hpp"
+#include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/desktop_remote_config.hpp"
+#include "tests/platform/local_http_server.hpp"
 #include "services_fixture.hpp"
 
 namespace services_test {
@@ -98,6 +101,40 @@ TEST_F(RemoteConfigTest, FailedFetchStillActivatesTheDefaults) {
         EXPECT_TRUE(log.Contains("fetch failed", engine::LogLevel::Warn));
         EXPECT_TRUE(Reader(&app::RemoteConfigController::ForceUpdate));
     }
+}
+
+TEST_F(RemoteConfigTest, ServerAnswersThroughTheWebClient) {
+    app::WebRequests::Install(std::make_shared<platform::CurlWebClient>());
+    platform_test::LocalHttpServer server;
+    using S = platform_test::LocalHttpServer;
+    server.Answer("/rc.json", S::Ok(R"({"force_update": false, "show_intro": false})"));
+    server.Answer("/bad.json", S::Ok("{\"force_update\": fal"));
+    server.Answer("/big.json", S::Ok("{\"force_update\": false, \"pad\": \"" + std::string(platform::DesktopRemoteConfig::kMaxBytes, 'x') + "\"}"));
+    server.Answer("/error.json", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    server.Answer("/silent.json", S::kSilent);
+    server.Start();
+    struct Case {
+        const char* path;
+        bool fetched;
+    } cases[] = {{"/rc.json", true}, {"/missing.json", false}, {"/error.json", false}, {"/bad.json", false}, {"/big.json", false}, {"/silent.json", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        log.Clear();
+        if (manager) engine::Node::Destroy(manager->node());
+        Settle(1);
+        fs::remove(engine::DataFolder::Path() / platform::DesktopRemoteConfig::kCacheFile);
+        Use(server.Url(c.path), platform::DesktopRemoteConfig::ThroughWebClient(std::chrono::milliseconds(800)));
+        StartManager();
+        for (int i = 0; i < 600 && !activated(); ++i) {
+            Settle(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(activated());
+        EXPECT_EQ(log.Contains("fetch failed", engine::LogLevel::Warn), !c.fetched);
+        EXPECT_EQ(Reader(&app::RemoteConfigController::ForceUpdate), !c.fetched);
+        EXPECT_EQ(Reader(&app::RemoteConfigController::ShowIntro), !c.fetched);
+    }
+    app::WebRequests::Install(nullptr);
 }
 
 TEST_F(RemoteConfigTest, FailedFetchFallsBackToTheLastGoodOne) {
