@@ -46,6 +46,7 @@ void TutorialController::Awake() {
     }
     if (!skipButton) skipButton = FindNode(self, "skipButton");
     if (!doneButton) doneButton = FindNode(self, "doneButton");
+    if (!tapHint) tapHint = FindNode(self, "Hint");
 }
 
 void TutorialController::Start() {
@@ -77,6 +78,7 @@ void TutorialController::SetState(int s) {
     // Skip only before the last step and done only on it, on every showing.
     ShowNode(doneButton, s == kLastState);
     ShowNode(skipButton, s != kLastState);
+    ShowNode(tapHint, s != kLastState);
     for (std::size_t i = 0; i < tutStates.size(); ++i) {
         const bool here = static_cast<int>(i) == s;
         ShowNode(tutStates[i], here);

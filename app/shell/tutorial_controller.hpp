@@ -24,6 +24,8 @@ public:
     std::vector<engine::Node*> tutMarks;
     engine::Node* skipButton = nullptr;
     engine::Node* doneButton = nullptr;
+    // "Tap anywhere to continue": not true on the last step.
+    engine::Node* tapHint = nullptr;
     int currentState = 0;
 
     TutorialController() = default;

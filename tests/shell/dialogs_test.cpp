@@ -177,6 +177,7 @@ TEST_F(TutorialTest, EachTapAdvancesOneStepAndTheLastStepWaitsForDone) {
         }
         EXPECT_EQ(Shows("skipButton"), step < 3);
         EXPECT_EQ(Shows("doneButton"), step == 3);
+        EXPECT_EQ(Shows("Hint"), step < 3);
         if (step < 3) TapAnywhere();
     }
     TapAnywhere();
