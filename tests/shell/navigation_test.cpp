@@ -1,9 +1,11 @@
 #include <functional>
+#include <optional>
 
 #include "app/board/pixel_art.hpp"
 #include "app/finish/share_controller.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
+#include "app/services/gdpr_controller.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
@@ -369,6 +371,31 @@ TEST_F(ShellTest, TheLanguageChoosersClosingStateHidesItWhenItsAnimationEnds) {
     EXPECT_TRUE(Showing("DialogLayer/LanguageDialog"));
     runner->RunSeconds(0.2);
     EXPECT_FALSE(Showing("DialogLayer/LanguageDialog"));
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST_F(ShellTest, MoreAppsIsNotOfferedToAUserUnderTheAgeLimit) {
+    struct Case {
+        std::optional<int> age;
+        bool offered;
+    };
+    const Case cases[] = {{std::nullopt, false}, {9, false}, {30, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age ? *c.age : -1);
+        GDPRController::_neutralAgeRequired = true;
+        if (c.age) engine::SettingsStore::SetInt(GDPRController::userAgePrefsKey, *c.age);
+        else engine::SettingsStore::DeleteKey(GDPRController::userAgePrefsKey);
+        Load();
+        EXPECT_EQ(Showing("ShellBars/Footer/moreAppsButton"), c.offered);
+        OpenDrawer();
+        EXPECT_EQ(Showing("SideMenu/Panel/Inner/Items/MoreAppsButton"), c.offered);
+    }
+    GDPRController::_neutralAgeRequired = false;
 }
 
 }  // namespace
