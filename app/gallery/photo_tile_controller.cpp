@@ -106,9 +106,11 @@ void PhotoTileController::FindParts() {
         return c ? c->GetComponent<engine::Text>() : nullptr;
     };
     resolutionText = text("Caption/Resolution");
-    completedText = text("Completed");
-    estimatedTimeObj = n->Find("EstimatedTime");
-    estimatedTimeText = text("EstimatedTime/Text");
+    // Narrow tiles keep the time and the progress in their caption.
+    const bool inCaption = n->Find("Caption/EstimatedTime") != nullptr;
+    completedText = text(inCaption ? "Caption/Completed" : "Completed");
+    estimatedTimeObj = n->Find(inCaption ? "Caption/EstimatedTime" : "EstimatedTime");
+    estimatedTimeText = text(inCaption ? "Caption/EstimatedTime/Text" : "EstimatedTime/Text");
     checkmarkObj = n->Find("Checkmark");
     badgeNewItem = n->Find("BadgeNew");
     difficultyObjs.clear();

@@ -21,6 +21,7 @@ namespace app {
 //   Frame (part 0), Thumbnail (part 1), Caption/Resolution, Completed, EstimatedTime/Text,
 //   Checkmark, Caption/Difficulty/<one badge per level, easy to hard, each with its Label
 //   first>, BadgeNew, and optionally ProgressBar/Fill (a filled image showing the percentage).
+//   EstimatedTime and Completed may also sit inside Caption.
 class PhotoTileController : public engine::BehaviourT<PhotoTileController> {
 public:
     engine::Text* resolutionText = nullptr;

@@ -172,6 +172,13 @@ TEST_F(GalleryTest, TileLabelsShowSizeProgressTimeAndTheFinishedMark) {
         }
         EXPECT_EQ(Shows(tile, "Checkmark"), c.check) << c.tile;
     }
+    // Row tiles keep the same labels in their caption.
+    auto* row = gallery_tiles::Find(Row(0), "Animals1")->GetComponent<PhotoTileController>();
+    ASSERT_TRUE(row->estimatedTimeText && row->completedText);
+    EXPECT_EQ(row->estimatedTimeText->text.get(), "4min.");
+    EXPECT_TRUE(row->estimatedTimeObj->activeSelf());
+    EXPECT_FALSE(row->completedText->node()->activeSelf());
+    EXPECT_EQ(gallery_tiles::Find(Row(0), "Animals0")->GetComponent<PhotoTileController>()->completedText->text.get(), "50%");
     // One difficulty badge: the 64 x 64 picture (4096 cells) is of the middle level.
     engine::Node* badges = gallery_tiles::Find(Page(0), "Animals2")->Find("Caption/Difficulty");
     EXPECT_EQ(std::count_if(badges->children().begin(), badges->children().end(), [](const auto& b) { return b->activeSelf(); }), 1);
