@@ -26,10 +26,10 @@ void NotificationManager::ScheduleNotification(std::string_view notifText, int /
     n.text = std::string(notifText);
     n.smallIcon = "icon_small";
     n.largeIcon = "icon_large";
-    // To the nearest second: a delay truncated from a fractional now lands on the whole second
-    // it aimed at (20:30:00, not 20:29:59).
+    // Delays are whole seconds truncated from a moment with a fraction: counted from the next
+    // whole second they land on the second they aimed at (20:30:00, not 20:29:59).
     const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
-    n.fireTime = (nowMs + secondsUntilNotif * 1000 + 500) / 1000;
+    n.fireTime = (nowMs + 999) / 1000 + secondsUntilNotif;
     n.number = notifId_xml;
     n.shouldAutoCancel = false;
     n.showsStopwatch = false;

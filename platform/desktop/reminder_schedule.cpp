@@ -1,7 +1,9 @@
 #include "platform/desktop/reminder_schedule.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,8 +176,10 @@ bool CompanionRunning(const std::filesystem::path& dataFolder) {
 bool StartCompanion(const std::filesystem::path& program, const std::filesystem::path& dataFolder, std::string* error) {
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
     const std::string prog = program.string();
-    const std::string folder = dataFolder.string();
-    const std::string logPath = (dataFolder / "reminders.log").string();
+    // Absolute: the companion outlives the app's working folder too.
+    std::error_code ec;
+    const std::string folder = std::filesystem::absolute(dataFolder, ec).string();
+    const std::string logPath = (std::filesystem::path(folder) / "reminders.log").string();
     const char* argv[] = {prog.c_str(), "--data-dir", folder.c_str(), nullptr};
     const int logFd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     const pid_t child = ::fork();
@@ -218,9 +222,50 @@ int RunCompanion(const std::filesystem::path& dataFolder, const CompanionOptions
     FileLock running(dataFolder / ReminderSchedule::kCompanionLockFile, false);
     if (!running.held()) return 0;  // another one serves this folder
     ReminderSchedule schedule(dataFolder);
+    // The app rewrites the schedule by renaming a new file over it: that wakes the wait at once,
+    // so a cancel or a sooner reminder is seen without waiting for the next poll.
+    int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch >= 0 && ::inotify_add_watch(watch, dataFolder.c_str(), IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF) < 0) {
+        ::close(watch);
+        watch = -1;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{watch};
+    // Waits up to `wait`, less when the schedule file is replaced or removed.
+    auto waitForChange = [&](std::chrono::milliseconds wait) {
+        if (watch < 0) {
+            std::this_thread::sleep_for(wait);
+            return;
+        }
+        const auto end = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return;
+            pollfd p{watch, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return;
+            alignas(inotify_event) char buf[4096];
+            bool ours = false;
+            for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+                for (char* at = buf; at < buf + n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(at);
+                    if ((e->mask & (IN_DELETE_SELF | IN_IGNORED)) || (e->len > 0 && std::string_view(e->name) == ReminderSchedule::kFile))
+                        ours = true;
+                    at += sizeof(inotify_event) + e->len;
+                }
+            }
+            if (ours) return;
+        }
+    };
     // Shown ones are remembered, so a schedule that cannot be written never shows one twice.
     std::set<std::pair<int, std::int64_t>> shown;
     for (;;) {
+        // A data folder removed meanwhile (a test's, a reset) leaves nothing to show.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dataFolder, ec)) return 0;
         std::vector<ScheduledReminder> due;
         bool nothingLeft = false;
         std::int64_t next = 0;
@@ -255,7 +300,7 @@ int RunCompanion(const std::filesystem::path& dataFolder, const CompanionOptions
         auto wait = options.poll;
         const auto untilNext = std::chrono::seconds(std::max<std::int64_t>(next - now, 0));
         if (untilNext < wait) wait = std::chrono::duration_cast<std::chrono::milliseconds>(untilNext);
-        std::this_thread::sleep_for(std::max(wait, std::chrono::milliseconds(50)));
+        waitForChange(std::max(wait, std::chrono::milliseconds(50)));
     }
 }
 
