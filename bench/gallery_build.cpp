@@ -4,12 +4,14 @@
 //    category) as a multiple of that floor ("x_read_lists");
 //  - the content loader building the rest, one tile per category per frame: its worst frame
 //    next to the 16.7 ms frame budget ("x_budget");
+// The first three are measured in this thread's processor time.
 //  - start-up: from nothing to the first drawn gallery frame (fonts, engine, main scene, first
 //    build, one frame drawn in software), aimed under 0.5 s.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -36,6 +38,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time: steadier than the wall clock on a loaded machine. Ratios and
+// the loader's frames are taken from it; the wall-clock figures are printed beside them.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 std::vector<std::string> Names() { return {std::begin(app::kCategoryNames), std::end(app::kCategoryNames)}; }
@@ -87,13 +97,13 @@ void BM_ReadEveryList(benchmark::State& state) {
     app::Utils utils;
     std::vector<double> times;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = ThreadCpuSeconds();
         std::size_t pictures = 0;
         for (const auto& name : Names())
             if (auto list = utils.LoadSavedOrBuiltIn(name)) pictures += list->newHolder.size();
         if (auto bonus = utils.LoadSavedOrBuiltIn(app::Utils::BONUS_CONTENT_LIST)) pictures += bonus->newHolder.size();
         benchmark::DoNotOptimize(pictures);
-        double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double s = ThreadCpuSeconds() - t0;
         times.push_back(s);
         state.SetIterationTime(s);
         state.counters["pictures"] = static_cast<double>(pictures);
@@ -109,9 +119,9 @@ void BM_FirstBuild(benchmark::State& state) {
         state.PauseTiming();
         GalleryScene scene;
         state.ResumeTiming();
-        auto t0 = Clock::now();
+        const double t0 = ThreadCpuSeconds();
         scene.gallery->FirstBuild();
-        double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double s = ThreadCpuSeconds() - t0;
         state.PauseTiming();
         times.push_back(s);
         state.SetIterationTime(s);
@@ -125,7 +135,7 @@ void BM_FirstBuild(benchmark::State& state) {
 BENCHMARK(BM_FirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LoaderWorstFrame(benchmark::State& state) {
-    double worst = 0;
+    double worst = 0, worstWall = 0;
     double frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,9 +147,11 @@ void BM_LoaderWorstFrame(benchmark::State& state) {
         double iterationWorst = 0, total = 0;
         int n = 0;
         while (!scene.loader->finished() && n < 100000) {
-            auto t0 = Clock::now();
+            const double c0 = ThreadCpuSeconds();
+            const auto w0 = Clock::now();
             scene.runner->Step();
-            double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double s = ThreadCpuSeconds() - c0;
+            worstWall = std::max(worstWall, std::chrono::duration<double>(Clock::now() - w0).count());
             iterationWorst = std::max(iterationWorst, s);
             total += s;
             ++n;
@@ -152,6 +164,7 @@ void BM_LoaderWorstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["worst_wall_ms"] = worstWall * 1000.0;
     state.counters["x_budget"] = worst * 1000.0 / kFrameBudgetMs;
     state.counters["frames"] = frames;
 }

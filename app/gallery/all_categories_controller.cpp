@@ -290,14 +290,18 @@ void AllCategoriesController::FirstBuild() {
     for (std::size_t k = 0; k < customPhotosHolder.newHolder.size(); ++k)
         if (customPhotosHolder.newHolder[k]) GenerateCustomPhoto(customPhotosHolder.newHolder[k], static_cast<int>(k));
 
+    std::size_t withoutSetting = 0;
     for (std::size_t a = 0; a < bonusPhotosHolder.newHolder.size(); ++a) {
         if (!bonusPhotosHolder.newHolder[a]) continue;
         if (!bonusSettings || a >= bonusSettings->bonusList.size()) {
-            engine::Log::Warn("bonus picture {} has no release setting; not shown", a);
+            ++withoutSetting;
             continue;
         }
         if (bonusSettings->bonusList[a].isUnlocked) GenerateBonusPhoto(bonusPhotosHolder.newHolder[a], static_cast<int>(a));
     }
+    // One line for all of them: a list longer than its settings is one fault, not many.
+    if (withoutSetting > 0)
+        engine::Log::Warn("{} bonus pictures have no release setting and are not shown", withoutSetting);
 
     for (engine::Text* t : seeMoreTexts)
         if (t) t->text = XmlParserController::ReturnLocalizedText(kTextSeeMore);
