@@ -24,7 +24,6 @@ namespace {
 
 using Mode = DialogController::DialogMode;
 
-DialogController& Dialogs() { return *DialogController::dialogController; }
 ScreenControler& Screens() { return *ScreenControler::screenController; }
 
 void ShowBoard() {
