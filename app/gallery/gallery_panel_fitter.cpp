@@ -28,7 +28,9 @@ std::optional<GalleryPanelFitter::Fit> GalleryPanelFitter::FitFor(int width, int
 }
 
 void GalleryPanelFitter::ReadLayout(const pugi::xml_node& xml, engine::LayoutContext& ctx) {
-    ctx.AllowOnly(xml, {"type", "singleScreen", "unitScale", "captionHeight", "grid"});
+    ctx.AllowOnly(xml, {"type", "singleScreen", "unitScale", "captionHeight", "grid", "panelFigures", "rowExtra"});
+    panelFigures = ctx.Bool(xml, "panelFigures", true);
+    rowExtra = ctx.Float(xml, "rowExtra", 0.0f);
     singleScreen = ctx.Bool(xml, "singleScreen", false);
     unitScale = ctx.Float(xml, "unitScale", 1.0f);
     captionHeight = ctx.Float(xml, "captionHeight", 0.0f);
@@ -54,6 +56,14 @@ void GalleryPanelFitter::FitTo(int width, int height) {
         gridLayoutGroup->cellSize = {fit->tileSize * unitScale, fit->tileSize * unitScale};
         gridLayoutGroup->spacing = {fit->spacing, fit->spacing + captionHeight};
         engine::LayoutRebuilder::MarkDirty();
+    }
+    if (!panelFigures) {
+        if (singleScreen || !gridLayoutGroup) return;
+        auto* grid = engine::RectTransform::Of(gridLayoutGroup->node());
+        if (auto* rt = engine::RectTransform::Of(panel); rt && grid)
+            rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
+                                          -grid->offsetMax().y + fit->tileSize * unitScale + rowExtra);
+        return;
     }
     if (fit->panelHeight)
         if (auto* rt = engine::RectTransform::Of(panel)) rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, *fit->panelHeight * unitScale);

@@ -33,6 +33,11 @@ public:
     float unitScale = 1.0f;
     // Room under each square tile for its caption, added to the grid's vertical spacing.
     float captionHeight = 0.0f;
+    // Whether the all-categories figures (panel height, grid top) are applied as they stand.
+    // A one-line row instead takes its height from its tile: the grid's top inset, the tile and
+    // `rowExtra` (caption and gap).
+    bool panelFigures = true;
+    float rowExtra = 0.0f;
 
     struct Fit {
         float tileSize = 0;
@@ -46,8 +51,8 @@ public:
     // Applies FitFor to the panel for the given screen.
     void FitTo(int width, int height);
 
-    // Layout attributes: singleScreen, unitScale, captionHeight and grid, the path of the tile
-    // grid from this node. The panel is this node unless set.
+    // Layout attributes: singleScreen, unitScale, captionHeight, panelFigures, rowExtra and grid,
+    // the path of the tile grid from this node. The panel is this node unless set.
     void ReadLayout(const pugi::xml_node& xml, engine::LayoutContext& ctx);
 
 protected:
