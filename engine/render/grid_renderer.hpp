@@ -29,6 +29,9 @@ public:
     Color emptyColor = Color::clear();
     Color lineColor{0.84f, 0.82f, 0.88f, 1.0f};
     Color labelColor{0.36f, 0.34f, 0.43f, 1.0f};
+    // Labels on slots darker than this luminance use lightLabelColor, so they stay readable.
+    float darkSlotLuminance = 0.42f;
+    Color lightLabelColor = Color::white();
     // Labels of tiles on this slot use accentLabelColor (the chosen number, say).
     int accentSlot = -1;
     Color accentLabelColor{0.29f, 0.18f, 0.82f, 1.0f};

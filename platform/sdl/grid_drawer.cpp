@@ -245,9 +245,20 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
         const DigitAtlases::Sheet* plain = digits.Get(renderer, px, Rgb(grid.labelColor), frame);
         const DigitAtlases::Sheet* accent =
             grid.accentSlot >= 0 ? digits.Get(renderer, px, Rgb(grid.accentLabelColor), frame) : plain;
-        // Getting the second sheet may have dropped the first; ask again, it is cached now.
+        const DigitAtlases::Sheet* light = digits.Get(renderer, px, Rgb(grid.lightLabelColor), frame);
+        // Getting a later sheet may have dropped an earlier one; ask again, they are cached now.
         plain = digits.Get(renderer, px, Rgb(grid.labelColor), frame);
-        if (!plain || !accent || plain->lineHeight <= 0) return;
+        if (grid.accentSlot >= 0) accent = digits.Get(renderer, px, Rgb(grid.accentLabelColor), frame);
+        light = digits.Get(renderer, px, Rgb(grid.lightLabelColor), frame);
+        if (!plain || !accent || !light || plain->lineHeight <= 0) return;
+        // Which slots are dark enough for light labels, from the colors the texels use.
+        darkSlots_.assign(nSlots, 0);
+        for (std::size_t k = 0; k < nSlots; ++k) {
+            const std::uint32_t argb = c.slotColors[k];
+            const float lum = (0.299f * static_cast<float>((argb >> 16) & 0xFF) + 0.587f * static_cast<float>((argb >> 8) & 0xFF) +
+                               0.114f * static_cast<float>(argb & 0xFF)) / 255.0f;
+            darkSlots_[k] = lum < grid.darkSlotLuminance;
+        }
         const SDL_Color mod{255, 255, 255, 255};
         char text[12];
         for (int x = cx0; x <= cx1; ++x)
@@ -256,7 +267,10 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
                 if (!(flagOf[i] & engine::GridRenderer::kLabel)) continue;
                 const std::int32_t label = grid.label(i);
                 if (label < 0) continue;
-                const DigitAtlases::Sheet* sheet = static_cast<int>(slotOf[i]) == grid.accentSlot ? accent : plain;
+                const std::uint16_t slot = slotOf[i];
+                const DigitAtlases::Sheet* sheet = static_cast<int>(slot) == grid.accentSlot ? accent
+                                                   : slot < nSlots && darkSlots_[slot] ? light
+                                                                                       : plain;
                 const char* end = std::to_chars(text, text + sizeof text, label).ptr;
                 int widthPx = 0;
                 for (const char* p = text; p < end; ++p) widthPx += sheet->glyphs[static_cast<std::size_t>(*p - '0')].advance;

@@ -55,6 +55,7 @@ private:
 
     std::unordered_map<std::uint64_t, Cache> caches_;
     std::vector<std::uint8_t> changedSlots_;
+    std::vector<std::uint8_t> darkSlots_;
 };
 
 }  // namespace platform

@@ -173,7 +173,7 @@ TEST_F(TouchInput, PressesFurtherApartThanTheWindowAreNoDoublePress) {
 
 TEST_F(TouchInput, TouchThatBeginsOnTheInterfaceNeverReachesTheBoard) {
     BuildFilled(10, 20);
-    const Vector2 hidden = ScreenOf(5, 1);
+    const Vector2 hidden = ScreenOf(5, 0);
     ASSERT_TRUE(OverPart("Canvas/Colors", hidden));
     ASSERT_FALSE(OverPart("Canvas/Tools", ScreenOf(5, 6)));
     Down(hidden);
