@@ -10,6 +10,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 
 namespace engine {
@@ -203,6 +205,48 @@ void KeyboardFocus::Clear() {
     PlaceRing();
 }
 
+namespace {
+
+ScrollRect* ListToScroll(int axis) {
+    if (Selectable* w = Current(); w && w->node())
+        for (Node* n = w->node(); n; n = n->parent())
+            if (auto* sr = n->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled() && (axis ? sr->vertical : sr->horizontal))
+                return sr;
+    // The topmost canvas first: an open dialog's list before the screen's under it.
+    auto canvases = Canvas::RootCanvasesInOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (!(*it)->node()) continue;
+        for (ScrollRect* sr : (*it)->node()->GetComponentsInChildren<ScrollRect>())
+            if (axis ? sr->vertical : sr->horizontal) return sr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool EditingText() {
+    EventSystem* es = EventSystem::current();
+    Node* selected = es ? es->currentSelectedGameObject() : nullptr;
+    return selected && selected->GetComponent<InputField>();
+}
+
+bool KeyboardFocus::Scroll(int axis, float pages) {
+    ScrollRect* sr = ListToScroll(axis);
+    if (!sr || !sr->content()) return false;
+    RectTransform* view = sr->viewport();
+    const float viewSize = axis ? view->rect().height : view->rect().width;
+    const float contentSize = axis ? sr->content()->rect().height : sr->content()->rect().width;
+    const float hidden = contentSize - viewSize;
+    if (hidden <= 0.0f) return false;
+    // Vertical positions run from 0 at the bottom to 1 at the top; horizontal from the left.
+    const float step = pages * viewSize * 0.8f / hidden;
+    if (axis)
+        sr->SetVerticalNormalizedPosition(Mathf::Clamp01(sr->verticalNormalizedPosition() + step));
+    else
+        sr->SetHorizontalNormalizedPosition(Mathf::Clamp01(sr->horizontalNormalizedPosition() - step));
+    return true;
+}
+
 void KeyboardFocus::Process() {
     FocusState& s = State();
     bool pointerPressed = Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1);
@@ -214,6 +258,16 @@ void KeyboardFocus::Process() {
         Move(Input::GetKey(KeyCode::LeftShift) ? -1 : 1);
     } else if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) {
         if (s.ringShown) Activate();
+    } else if (EditingText()) {
+        // Arrows move the caret of the field being edited.
+    } else if (Input::GetKeyDown(KeyCode::DownArrow)) {
+        Scroll(1, -1.0f);
+    } else if (Input::GetKeyDown(KeyCode::UpArrow)) {
+        Scroll(1, 1.0f);
+    } else if (Input::GetKeyDown(KeyCode::RightArrow)) {
+        Scroll(0, -1.0f);
+    } else if (Input::GetKeyDown(KeyCode::LeftArrow)) {
+        Scroll(0, 1.0f);
     }
     // The focused widget may have moved, been hidden or been covered since the last frame.
     if (s.ringShown && Current() && !IsReachable(*Current())) s.widget = nullptr;

@@ -15,6 +15,9 @@ class Selectable;
 // it is showing, interactable, takes clicks, and a press at its centre would reach it (so a
 // dialog's scrim hides what lies under it from the walk too).
 //
+// The arrow keys scroll the list the focus is in (or, without a focus, the topmost list that
+// shows) by most of its view, so the walk can reach what lies beyond it.
+//
 // The focus shows as a ring drawn on top of everything once the keyboard has moved it; a pointer
 // press hides the ring until the next Tab. The event system runs Process() every frame after it
 // has routed the pointers.
@@ -37,6 +40,9 @@ public:
     // Presses the focused widget through its click handler. False when nothing is focused.
     static bool Activate();
     static void Clear();
+    // Scrolls by `pages` views along the axis (0 across, 1 up and down; positive moves toward
+    // the start: the left or the top). False when there is no list to scroll.
+    static bool Scroll(int axis, float pages);
 
     // Pixels of the ring's stroke and of its gap around the widget.
     static constexpr float kRingWidth = 6.0f;

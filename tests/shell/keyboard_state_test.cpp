@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include "app/shell/credits_cont.hpp"
+#include "app/shell/credits_controller.hpp"
+#include "app/shell/one_credit.hpp"
 #include "app/shell/shell_state.hpp"
 #include "app/shell/tutorial_controller.hpp"
 #include "engine/core/input.hpp"
@@ -64,6 +67,29 @@ TEST_F(KeyboardTest, TabWalksWhatAPointerCouldPressInReadingOrderAndEnterPresses
     EXPECT_TRUE(KeyboardFocus::ringVisible());
     runner->Tap(540, 1000);
     EXPECT_FALSE(KeyboardFocus::ringVisible());
+}
+
+TEST_F(KeyboardTest, ArrowsScrollTheListSoTheWalkReachesWhatLayBeyondIt) {
+    CreditsController::creditsController->ActivateScreen(true);
+    runner->RunFrames(2);
+    auto firstShown = [] {
+        int first = 1 << 30;
+        for (OneCredit* row : CreditsController::creditsController->credits->rows())
+            if (row->node()->activeSelf() && row->entry < first) first = row->entry;
+        return first;
+    };
+    EXPECT_EQ(firstShown(), 0);
+    Key(KeyCode::DownArrow);
+    Key(KeyCode::DownArrow);
+    const int later = firstShown();
+    EXPECT_GT(later, 10);
+    bool reachable = false;
+    for (engine::Selectable* s : KeyboardFocus::Reachable())
+        if (s->node()->name == "AuthorButton" && s->node()->parent()->GetComponent<OneCredit>()->entry >= later) reachable = true;
+    EXPECT_TRUE(reachable);
+    Key(KeyCode::UpArrow);
+    Key(KeyCode::UpArrow);
+    EXPECT_EQ(firstShown(), 0);
 }
 
 TEST_F(KeyboardTest, EnterOnTheTutorialAdvancesItUnlessAButtonHasTheFocus) {
