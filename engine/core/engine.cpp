@@ -254,6 +254,14 @@ void Engine::RunHooks(FramePhase phase) {
     }
 }
 
+DispatchScope::DispatchScope() : engine_(Engine::current()) {
+    if (engine_) ++engine_->internals().dispatchDepth;
+}
+
+DispatchScope::~DispatchScope() {
+    if (engine_ && Engine::current() == engine_) --engine_->internals().dispatchDepth;
+}
+
 std::size_t Engine::behaviourCount() const { return in_->behaviours.size() - in_->holes; }
 std::size_t Engine::runningRoutineCount() const { return in_->routines.runningCount(); }
 

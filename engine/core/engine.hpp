@@ -81,4 +81,18 @@ private:
     bool shutDown_ = false;
 };
 
+// Engine code on the stack outside the frame loop, such as a widget raising its event when a test
+// or the platform presses it directly: a plain scene load asked for meanwhile waits for the end of
+// the frame instead of tearing down the widget while its event is still running.
+class DispatchScope {
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    Engine* engine_;
+};
+
 }  // namespace engine

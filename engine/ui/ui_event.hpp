@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/engine.hpp"
+
 namespace engine {
 
 // A list of callbacks a widget raises: onClick, onValueChanged and the like.
@@ -38,6 +40,7 @@ public:
     }
 
     void Invoke(Args... args) {
+        DispatchScope busy;
         ++depth_;
         std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {

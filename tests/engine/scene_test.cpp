@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "probe.hpp"
@@ -166,4 +167,19 @@ TEST_F(Scenes, RoutineAwaitsBackgroundLoadAndPersistentOwnerSurvives) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
     ASSERT_GE(l->progress.size(), 3u);
     EXPECT_TRUE(std::is_sorted(l->progress.begin(), l->progress.end()));
+}
+
+TEST_F(Scenes, AButtonPressedOutsideAFrameThatLoadsASceneIsNotTornDownUnderItsOwnEvent) {
+    SceneManager::LoadScene("First");
+    Node* root = Node::FindInScenes("first-root");
+    ASSERT_NE(root, nullptr);
+    auto* button = root->AddComponent<engine::Button>();
+    int after = 0;
+    button->onClick.AddListener([] { SceneManager::LoadScene("Second"); });
+    button->onClick.AddListener([&] { ++after; });  // still runs: the button is alive
+    button->Press();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+    runner.RunFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
 }
