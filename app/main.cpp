@@ -1,6 +1,6 @@
 // Entry point: picks the platform backend and runs the app's scenes on it.
 //   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH] [--consent ANSWER]
-//            [--remote-config SOURCE]
+//            [--remote-config SOURCE] [--clock DATE]
 
 #include <charconv>
 #include <cstdlib>
@@ -28,6 +28,7 @@
 #include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "app/photo/file_dialogs.hpp"
+#include "platform/desktop/clock_setting.hpp"
 #include "platform/desktop/desktop_consent_library.hpp"
 #include "platform/desktop/desktop_file_dialogs.hpp"
 #include "platform/desktop/desktop_services.hpp"
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]\n"
     "                [--consent own|accepted|not-required|silent] [--remote-config SOURCE]\n"
+    "                [--clock YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]]\n"
     "  --headless      no window: virtual clock, software drawing offscreen\n"
     "  --script FILE   play the commands in FILE (see the README)\n"
     "  --data-dir DIR  keep settings and saved pictures in DIR\n"
@@ -47,7 +49,8 @@ constexpr const char* kUsage =
     "  --size WxH      window size in points (default 540x960), headless size in pixels (1080x1920)\n"
     "  --consent A     what the consent step is told: own (the app's own form, the default),\n"
     "                  accepted, not-required, or silent (no answer: the own form after 10 s)\n"
-    "  --remote-config SOURCE  remote values from a JSON file, a file:// or an http(s) address\n";
+    "  --remote-config SOURCE  remote values from a JSON file, a file:// or an http(s) address\n"
+    "  --clock DATE    start the wall clock at this local date and time (also $PIXELART_CLOCK)\n";
 
 int Usage(const std::string& msg) {
     std::cerr << "pixelart: " << msg << "\n" << kUsage;
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
     std::string scriptFile;
     auto consent = platform::DesktopConsentLibrary::Answer::Own;
     std::string remoteConfig;
+    std::optional<platform::ClockSetting> clock;
+    if (const char* env = std::getenv("PIXELART_CLOCK"); env && *env) {
+        clock = platform::ClockSetting::Parse(env);
+        if (!clock) return Usage("PIXELART_CLOCK needs YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]");
+    }
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--headless") {
@@ -105,6 +113,9 @@ int main(int argc, char** argv) {
         } else if (a == "--remote-config") {
             if (++i >= argc || std::string_view(argv[i]).empty()) return Usage("--remote-config needs a file or an address");
             remoteConfig = argv[i];
+        } else if (a == "--clock") {
+            if (++i >= argc || !(clock = platform::ClockSetting::Parse(argv[i])))
+                return Usage("--clock needs YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]");
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -130,6 +141,9 @@ int main(int argc, char** argv) {
     }
     // A bare headless run has nothing to end it; it shows one second and stops.
     if (sdl.headless && !sdl.script && frames < 0) frames = 60;
+
+    // Before anything reads the date: the platforms keep a clock already set.
+    if (clock) clock->Install();
 
     std::unique_ptr<engine::DataFolderLock> lock;
     try {

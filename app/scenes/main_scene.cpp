@@ -8,12 +8,15 @@
 #include "app/board/pixel_coloring_screen_controller.hpp"
 #include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
+#include "app/gallery/bonus_content_controller.hpp"
 #include "app/gallery/bonus_content_so.hpp"
+#include "app/gallery/calendar_catalogue.hpp"
 #include "app/gallery/categories_screen_controller.hpp"
 #include "app/gallery/content_loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/gallery/get_reorder_from_internet.hpp"
 #include "app/gallery/order_change_settings_so.hpp"
+#include "app/gallery/special_event_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
 #include "app/scenes/gallery_screen_scene.hpp"
 #include "app/scenes/shell_scene.hpp"
@@ -63,7 +66,7 @@ OrderChangeSettingsSO& PictureOrder() {
 
 void BuildMainScene(engine::SceneBuild&) {
     static Utils utils;  // the payload reader, for the whole run
-    static BonusContentSO bonus;  // the bonus releases; none are configured yet
+    static BonusContentSO bonus = CalendarCatalogue::ShippedBonus();  // one configuration for the run
 
     Persistent(CommunicationController::communicationController.get(), "CommunicationController");
     if (!SoundController::soundsController) {
@@ -89,6 +92,15 @@ void BuildMainScene(engine::SceneBuild&) {
     auto* reorder = services->AddComponent<GetReorderFromInternet>();
     reorder->orderSettings = &order;
     reorder->reorderImplemented = false;  // no order server is configured
+
+    // The gallery's first build reads both, so in this order and before it: the running event
+    // (decided once per process), then the bonus releases (recomputed at every build).
+    auto* events = services->AddComponent<CheckSpecialEvents>();
+    events->eventsToCheck = CalendarCatalogue::ShippedEvents();
+    events->Check();
+    auto* bonusContent = services->AddComponent<BonusContentController>();
+    bonusContent->bonusContentSo = &bonus;
+    bonusContent->CheckTime();
 
     // The gallery comes first: a scene is torn down last root first, so the board, leaving,
     // still finds the lists it saves into.

@@ -288,4 +288,26 @@ TEST_F(AppRun, OpeningAPictureThatDoesNotExistEndsTheRunWithTheLine) {
     EXPECT_NE(Output(dir).find("script line 2: no picture at category 9, index 99999"), std::string::npos) << Output(dir);
 }
 
+TEST_F(AppRun, TheWinterEventTabShowsInDecemberAndNotInJuly) {
+    struct Case {
+        const char* clock;
+        bool winterTab;
+    } cases[] = {{"2026-12-23T18:00", true}, {"2027-01-06T23:59+10:00", true}, {"2027-01-07T00:01+10:00", false}, {"2026-07-15T12:00", false}};
+    for (const Case& c : cases) {
+        const auto dir = runner->UseTempDataDir() / (std::string("clock") + std::string(c.clock).substr(0, 16).replace(13, 1, "-"));
+        std::filesystem::create_directories(dir);
+        const auto state = dir / "state.json";
+        ASSERT_EQ(RunApp(dir, "open 0 0\nstate " + state.string() + "\nquit\n", "", std::string("--headless --clock ") + c.clock), 0)
+            << Output(dir);
+        std::ifstream in(state);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto tabs = text.find("\"tabs\"");
+        ASSERT_NE(tabs, std::string::npos) << text;
+        const std::string list = text.substr(tabs, text.find(']', tabs) - tabs);
+        EXPECT_EQ(list.find("\"Christmas\"") != std::string::npos, c.winterTab) << c.clock << ": " << list;
+        EXPECT_NE(list.find("\"Animals\""), std::string::npos) << list;
+    }
+    EXPECT_EQ(std::system((Quoted(Binary()) + " --headless --clock 2026-02-30 > /dev/null 2>&1").c_str()) >> 8, 2);
+}
+
 }  // namespace
