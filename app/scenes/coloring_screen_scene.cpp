@@ -99,7 +99,8 @@ ColoringScreenParts LoadColoringScreen(engine::Node* parent) {
     board.continueButtonOnFinieshedColoring = Require(screen, "Canvas/ContinueButton");
     board.fireworks.clear();
     for (const auto& f : Require(screen, "Fireworks")->children()) board.fireworks.push_back(f.get());
-    board.transparentColor = engine::Color::clear();
+    // Empty cells show white in the navigator, so the preview reads as a card.
+    board.transparentColor = engine::Color::white();
 
     board.materialsForFields.clear();
     board.grayscaleMaterialsForFields.clear();
