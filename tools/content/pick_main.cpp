@@ -3,10 +3,12 @@
 // Makes one built-in picture: converts the art with the batch tool's block conversion at every
 // grid size offered and every difficulty, cleans each result's palette, and keeps the first size
 // (in the order given) at which some difficulty stays true to the art without breaking it into
-// specks or shrinking it to a few cells; within it the lowest such difficulty, whose palette is the smallest. When no candidate
-// is good enough the one of several colours closest to the art wins, unless it is far off: then
-// the closest of all, a single colour though it may be. Writes the picture as a one-record list file
-// and the art drawn at the chosen grid, which the content report holds the picture against.
+// specks or shrinking it to a few cells; within it the lowest such difficulty, whose palette is
+// the smallest. When no candidate is good enough the one of several colours closest to the art
+// wins, unless it is far off: then the closest of all, a single colour though it may be. Writes
+// the picture as a one-record list file and the art drawn at the chosen grid, which the content
+// report holds the picture against.
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <filesystem>
