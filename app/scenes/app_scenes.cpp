@@ -1,6 +1,10 @@
 #include "app/scenes/app_scenes.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "app/gallery/loader_controller.hpp"
@@ -61,6 +65,52 @@ void PaintBackground(engine::Node* background) {
         img->sprite = BrandGradient();
         img->color = engine::Color::white();
     }
+}
+
+// A white rounded square, sliced so any rectangle drawn with it keeps corners of `radius` units
+// (a pill when the radius is half the height). Edges are smoothed over one pixel.
+std::shared_ptr<engine::Sprite> RoundedSprite(int radius) {
+    static std::vector<std::pair<int, std::shared_ptr<engine::Sprite>>> made;
+    for (const auto& [r, sprite] : made)
+        if (r == radius) return sprite;
+    const int side = 2 * radius + 2;
+    auto tex = std::make_shared<engine::Texture2D>(side, side);
+    tex->filterMode = engine::FilterMode::Bilinear;
+    const float c = static_cast<float>(side) / 2.0f;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = std::max(std::abs(static_cast<float>(x) + 0.5f - c) - 1.0f, 0.0f);
+            const float dy = std::max(std::abs(static_cast<float>(y) + 0.5f - c) - 1.0f, 0.0f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(static_cast<float>(radius) - d + 0.5f, 0.0f, 1.0f);
+            tex->SetPixel(x, y, {1.0f, 1.0f, 1.0f, a});
+        }
+    tex->Apply();
+    auto sprite = engine::Sprite::Create(tex);
+    const auto r = static_cast<float>(radius);
+    sprite->border = {r, r, r, r};
+    made.emplace_back(radius, sprite);
+    return sprite;
+}
+
+// Gives the images at these paths under `from` rounded corners.
+void RoundCorners(engine::Node* from, std::initializer_list<std::pair<const char*, int>> paths) {
+    for (const auto& [path, radius] : paths) {
+        engine::Node* n = from->Find(path);
+        auto* img = n ? n->GetComponent<engine::Image>() : nullptr;
+        if (!img) continue;
+        img->sprite = RoundedSprite(radius);
+        img->type = engine::Image::Type::Sliced;
+    }
+}
+
+void RoundChildren(engine::Node* parent, int radius) {
+    if (!parent) return;
+    for (const auto& child : parent->children())
+        if (auto* img = child->GetComponent<engine::Image>()) {
+            img->sprite = RoundedSprite(radius);
+            img->type = engine::Image::Type::Sliced;
+        }
 }
 
 engine::LayoutResult LoadLayout(const char* file) {
@@ -156,6 +206,10 @@ void BuildConsentScene(engine::SceneBuild&) {
     SetText(form, "Title", LocalizationManager::ReturnLocalizedText(LocalizationManager::kFormTitle));
     SetText(form, "AcceptButton/Label", LocalizationManager::ReturnLocalizedText(LocalizationManager::kAcceptButton));
     gdpr->_customGdprScreenController = own;
+
+    RoundChildren(root->Find("Busy"), 12);
+    RoundCorners(age, {{"Panel", 40}, {"Panel/Highlight", 52}, {"ConfirmButton/Lip", 56}, {"ConfirmButton/Face", 56}});
+    RoundCorners(form, {{"Panel", 40}, {"AcceptButton/Lip", 56}, {"AcceptButton/Face", 56}});
 }
 
 void BuildBridgeScene(engine::SceneBuild&) {
@@ -177,6 +231,10 @@ void BuildBridgeScene(engine::SceneBuild&) {
         loader->continueBtn = RequireComponent<engine::Button>(screen, "ContinueButton", what);
         loader->userClickBlockerBtn = RequireComponent<engine::Button>(screen, "UserClickBlocker", what);
         loader->preloader = Require(screen, "Preloader", what);
+        RoundCorners(screen, {{"Logo", 64}, {"Logo/Amber", 20}, {"Logo/Pink", 20}, {"Logo/Teal", 20}, {"Logo/One", 20},
+                              {"Progress/Track", 16}, {"ContinueButton/Lip", 56}, {"ContinueButton/Face", 56}});
+        RoundChildren(screen->Find("Progress/Blocks"), 8);
+        RoundChildren(screen->Find("Preloader"), 12);
     }
     if (!CommunicationController::communicationController) {
         engine::Node* bridge = engine::Node::Create("CommunicationController");
