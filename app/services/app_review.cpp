@@ -27,16 +27,19 @@ void AppReview::CallAppRate(bool fromSettings) {
 }
 
 engine::Routine AppReview::Review() {
+    // The frame keeps the answers alive; the waits only look at them.
     auto request = std::make_shared<Answer>();
+    const Answer* requested = request.get();
     PlatformServices::Current().RequestReviewFlow([request](bool ok) { *request = {true, ok}; });
-    co_await engine::WaitUntil([request] { return request->done; });
+    co_await engine::WaitUntil([requested] { return requested->done; });
     if (!request->ok) {
         engine::Log::Info("store review could not be requested");
         co_return;
     }
     auto launch = std::make_shared<Answer>();
+    const Answer* launched = launch.get();
     PlatformServices::Current().LaunchReviewFlow([launch](bool ok) { *launch = {true, ok}; });
-    co_await engine::WaitUntil([launch] { return launch->done; });
+    co_await engine::WaitUntil([launched] { return launched->done; });
     if (!launch->ok) {
         engine::Log::Info("store review could not be shown");
         co_return;

@@ -166,7 +166,9 @@ void GDPRController::ContinueToApp() {
     if (continued_) return;
     continued_ = true;
     waiting_ = false;
-    engine::SceneManager::LoadScene(1);
+    // From inside a frame, so the scene this controller and the button that led here belong to
+    // goes at the frame's end, never in the middle of their own call.
+    MainThreadInvoker::Post([] { engine::SceneManager::LoadScene(1); });
 }
 
 }  // namespace app

@@ -228,12 +228,13 @@ TEST_F(AppRun, WindowUnderXvfbPlaysTheScriptAndItsScreenshotShowsTheColoredCell)
 
 // A first start as a user goes through it: the age wheel turned off its placeholder and
 // confirmed, the app's own consent form accepted, the loader, and the gallery.
-void ExpectFirstStartReachesTheGallery(const std::filesystem::path& dir, const std::string& prefix, const std::string& extra) {
+void ExpectFirstStartReachesTheGallery(const std::filesystem::path& dir, const std::string& prefix, const std::string& extra,
+                                       int loaderSeconds) {
     const std::string script =
         "frames 5\n"
         "down 0 540 1180\nwait 1.5\nup 0\nwait 1.5\n"  // hold the wheel's down arrow
         "tap 540 1504\nwait 2\n"                          // confirm the year
-        "tap 540 1504\nwait 5\n"                          // accept the form; the loader runs
+        "tap 540 1504\nwait " + std::to_string(loaderSeconds) + "\n"  // accept the form; the loader runs
         "screenshot " + (dir / "gallery.png").string() + "\nquit\n";
     ASSERT_EQ(RunApp(dir, script, prefix, extra, false), 0) << Output(dir);
     const std::string out = Output(dir);
@@ -255,14 +256,15 @@ void ExpectFirstStartReachesTheGallery(const std::filesystem::path& dir, const s
 TEST_F(AppRun, AFirstStartGoesThroughAllFourScenesToTheGalleryHeadless) {
     const auto dir = runner->UseTempDataDir() / "first";
     std::filesystem::create_directories(dir);
-    ExpectFirstStartReachesTheGallery(dir, "", "--headless");
+    ExpectFirstStartReachesTheGallery(dir, "", "--headless", 5);
 }
 
 TEST_F(AppRun, AFirstStartGoesThroughAllFourScenesToTheGalleryInTheWindow) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed; the window smoke test needs it";
     const auto dir = runner->UseTempDataDir() / "first-window";
     std::filesystem::create_directories(dir);
-    ExpectFirstStartReachesTheGallery(dir, "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'", "");
+    // Real time on a busy machine (or a sanitizer build) can be slow: the loader gets longer.
+    ExpectFirstStartReachesTheGallery(dir, "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'", "", 12);
 }
 
 TEST_F(AppRun, PressOnAnotherNumberVibratesAsALogLineOnTheDesktop) {
