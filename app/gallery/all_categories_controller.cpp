@@ -494,8 +494,6 @@ std::string AllCategoriesController::OpenPictureByCode(int code, int index) {
     return {};
 }
 
-void AllCategoriesController::OpenChooseActionDialogMyWorks(const std::string& name) { nameOfImageForColoring = name; }
-
 // ---------------------------------------------------------------------------------------------
 // Tile operations, regular pictures
 

@@ -102,8 +102,19 @@ public:
     void OpenStartColoring(const std::string& name);
     // Opens the picture of that category code and index as a tap on its tile does; "" or why not.
     std::string OpenPictureByCode(int code, int index);
-    // My Works tiles; the action dialog is My Works' own.
+    // My Works tiles: chooses the tile's picture for the action dialog and opens it. A name
+    // without an index or one addressing no picture (an empty slot) does nothing.
     void OpenChooseActionDialogMyWorks(const std::string& name);
+    // A new own picture takes the next slot (slots are never reused), gets its tile, opens on
+    // the board and the list is saved.
+    void AddCustomHolderToMulti(const std::shared_ptr<PixelArtPhotoHolder>& record);
+    // Empties the own picture's slot (the others keep theirs), saves, removes its tile, re-sorts.
+    void DeleteCustomPhoto(const std::string& name);
+    // Restart: clears the progress and edit time, saves the list, refreshes the tiles and opens
+    // the picture. An out-of-range index or an empty slot does nothing.
+    void ResetPhoto(int i, int j);
+    void ResetBonusPhoto(int k);
+    void ResetCustomPhoto(int k);
 
     // Whole-list writes; the integer arguments of the custom and bonus forms are not used.
     // Storage failures reach the caller as engine::StorageError.

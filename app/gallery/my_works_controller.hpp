@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
 
@@ -17,15 +19,29 @@ public:
 
     // The screen that is shown and hidden; the controller's own node when not set.
     engine::Node* screen = nullptr;
+    // The My Works tiles (the gallery's `myWorkHolder`), the list view and the empty view.
+    engine::Node* workHolder = nullptr;
+    engine::Node* workAll = nullptr;
+    engine::Node* emptyAll = nullptr;
 
     MyWorksController() = default;
     MyWorksController(const MyWorksController& other)
-        : engine::BehaviourT<MyWorksController>(other), engine::InstanceSlot<MyWorksController>(other), screen(other.screen) {}
+        : engine::BehaviourT<MyWorksController>(other), engine::InstanceSlot<MyWorksController>(other), screen(other.screen),
+          workHolder(other.workHolder), workAll(other.workAll), emptyAll(other.emptyAll) {}
 
     // Shows or hides the screen. Either way the footer shows and the header's back button too;
     // while shown the header reads "My Works" and the footer marks its tab.
     void ActivateScreen(bool show);
     engine::Node* ScreenNode() const;
+
+    // Newest edit first, stable for equal times; a tile without a stored time counts as now (the
+    // clock is read once per sort). No tiles: the empty view instead of the list.
+    void SortChildrenByTimeStamp();
+    // The edit time a tile sorts by: its stored time, or `now` when none is stored or readable.
+    static std::int64_t EditTimeOf(const engine::Node& tile, std::int64_t now);
+
+protected:
+    void OnEnable() override { SortChildrenByTimeStamp(); }
 };
 
 }  // namespace app

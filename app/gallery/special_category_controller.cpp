@@ -1,5 +1,6 @@
 #include "app/gallery/special_category_controller.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "app/data/settings_keys.hpp"
@@ -10,6 +11,8 @@
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/io/settings_store.hpp"
+#include "engine/io/storage_error.hpp"
 #include "engine/ui/text.hpp"
 
 namespace app {
@@ -95,6 +98,25 @@ void SpecialCategoryController::FindNextPhotoForShowingInGallery(int) {
                             PhotoTileController::MakeThumbnail(*list[k]), true);
         return;
     }
+}
+
+void SpecialCategoryController::ResetPhotoSpecialEvent(int k) {
+    AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
+    if (!gallery) return;
+    auto& list = gallery->specialEventPhotosHolder.newHolder;
+    if (k < 0 || static_cast<std::size_t>(k) >= list.size() || !list[static_cast<std::size_t>(k)]) return;
+    const std::shared_ptr<PixelArtPhotoHolder> record = list[static_cast<std::size_t>(k)];
+    engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditSpecialEvent(k));
+    std::fill(record->isColored.begin(), record->isColored.end(), 0);
+    record->isFinished = false;
+    record->isStarted = false;
+    try {
+        gallery->SaveSpecialEventCategory(Constants::specialEventCategoryName);
+    } catch (const engine::StorageError& ex) {
+        engine::Log::Error("event pictures not saved: {}", ex.what());
+    }
+    RefreshPhotoSpecialEvent(record, k);
+    gallery->OpenStartColoring("SpecialEvent" + std::to_string(k));
 }
 
 }  // namespace app

@@ -43,6 +43,9 @@ public:
     void GeneratePhotoSpecialEvent(const std::shared_ptr<PixelArtPhotoHolder>& record, int index);
     void RefreshPhotoSpecialEvent(const std::shared_ptr<PixelArtPhotoHolder>& record, int index);
     void FindNextPhotoForShowingInGallery(int position);
+    // Restart of event picture k: progress and edit time cleared, the event's list saved, tiles
+    // refreshed, the picture opened. An empty slot or an index out of range does nothing.
+    void ResetPhotoSpecialEvent(int k);
 };
 
 }  // namespace app

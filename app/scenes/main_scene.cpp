@@ -15,6 +15,7 @@
 #include "app/gallery/content_loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/gallery/get_reorder_from_internet.hpp"
+#include "app/gallery/my_works_controller.hpp"
 #include "app/gallery/order_change_settings_so.hpp"
 #include "app/gallery/special_event_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
@@ -112,6 +113,8 @@ void BuildMainScene(engine::SceneBuild&) {
     gallery.gallery->utils = &utils;
     gallery.gallery->orderChangeSettings = &order;
     gallery.gallery->bonusSettings = &bonus;
+    // My Works orders the gallery's My Works tiles.
+    if (shell.myWorks) shell.myWorks->workHolder = gallery.gallery->myWorkHolder;
     // The app opens on the gallery; its first build (pool, tabs, lists, first tiles) runs as it shows.
     gallery.screenController->ActivateScreen(true);
 }
