@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
         if (!app::PassStartUpScreens() || !gallery || !gallery->built()) return std::nullopt;
         return gallery->OpenPictureByCode(category, index);
     });
+    platform::ScriptPlayer::SetReadyHandler([] { return app::PassStartUpScreens(); });
     platform::ScriptPlayer::SetDeviceCallHandler([](const std::string& name, const std::string& argument) -> std::optional<std::string> {
         app::CommunicationController* bridge = app::CommunicationController::communicationController;
         if (!bridge) return std::nullopt;  // the bridge wakes after the consent step

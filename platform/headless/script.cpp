@@ -247,6 +247,9 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             // The argument is the rest of the line after the name and one space, spaces kept.
             const std::string_view rest = Trim(line.substr(name.size()));
             c.path = rest.size() > c.name.size() + 1 ? std::string(rest.substr(c.name.size() + 1)) : std::string();
+        } else if (name == "ready") {
+            c.kind = K::Ready;
+            if (!p.Arity(0, "ready with nothing after it")) return std::nullopt;
         } else if (name == "background" || name == "foreground") {
             c.kind = name == "background" ? K::Background : K::Foreground;
             if (!p.Arity(0, name == "background" ? "background with nothing after it" : "foreground with nothing after it"))
@@ -511,6 +514,16 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 Next();
                 continue;
             }
+            case K::Ready:
+                if (ReadyHandler() && !ReadyHandler()()) {
+                    if (++stage_ > kOpenWaitFrames) {
+                        Fail(c, "the app did not get past its start-up screens");
+                        return f;
+                    }
+                    return f;
+                }
+                Next();
+                continue;
             case K::Background:
             case K::Foreground:
                 f.pause = c.kind == K::Background;

@@ -15,7 +15,7 @@ namespace platform {
 // `canvas W H` line said otherwise, origin at the top-left corner, scaled to the drawable area
 // when played.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Key, Screenshot, State, Quit, Canvas, Type, Open, Device, Background, Foreground };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Key, Screenshot, State, Quit, Canvas, Type, Open, Device, Background, Foreground, Ready };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;      // wait
@@ -89,6 +89,9 @@ public:
     // `open`). Without a handler the command fails.
     using DeviceCallFn = std::function<std::optional<std::string>(const std::string& name, const std::string& argument)>;
     static void SetDeviceCallHandler(DeviceCallFn fn) { DeviceHandler() = std::move(fn); }
+    // What `ready` waits for (up to kOpenWaitFrames frames): true once the app is past its
+    // start-up screens. Without a handler the app counts as ready.
+    static void SetReadyHandler(std::function<bool()> fn) { ReadyHandler() = std::move(fn); }
 
     // Adds this frame's scripted input to `events`. `now` is the clock the frames run on, in
     // seconds; width and height are the drawable area in pixels.
@@ -106,6 +109,10 @@ public:
 private:
     static OpenPictureFn& OpenHandler() {
         static OpenPictureFn fn;
+        return fn;
+    }
+    static std::function<bool()>& ReadyHandler() {
+        static std::function<bool()> fn;
         return fn;
     }
     static DeviceCallFn& DeviceHandler() {

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"DeviceNoName", "device\n", 1, "expected device NAME ARG"},
                       BadLine{"DeviceOddName", "device Show-Dialog x\n", 1, "entry point name"},
                       BadLine{"BackgroundTakesNothing", "background now\n", 1, "background with nothing"},
+                      BadLine{"ReadyTakesNothing", "ready now\n", 1, "ready with nothing"},
                       BadLine{"OpenNeedsTwo", "open 3\n", 1, "expected open CATEGORY INDEX"},
                       BadLine{"OpenUnknownCode", "open 150 0\n", 1, "category code"},
                       BadLine{"OpenNegativeIndex", "open 0 -1\n", 1, "picture index"},

@@ -32,7 +32,8 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // Where the shell puts its buttons (reference units, top left), as the state lists them.
-constexpr const char* kWalk = R"(wait 5
+constexpr const char* kWalk = R"(ready
+wait 0.5
 state 0-tutorial.json
 key back
 frames 2
