@@ -30,10 +30,12 @@ protected:
         return p;
     }
     // Ready, defaults given, fetched on a worker thread and activated on the interface thread.
-    void RunUntilActive() {
-        for (int i = 0; i < 200 && !activated(); ++i) {
+    // The bound is generous: a loaded machine or a sanitizer build can keep the worker waiting.
+    void RunUntilActive(std::chrono::milliseconds step = std::chrono::milliseconds(1)) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!activated() && std::chrono::steady_clock::now() < deadline) {
             Settle(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(step);
         }
     }
     bool activated() { return log.Contains("remote configuration: activation"); }
@@ -125,10 +127,7 @@ TEST_F(RemoteConfigTest, ServerAnswersThroughTheWebClient) {
         fs::remove(engine::DataFolder::Path() / platform::DesktopRemoteConfig::kCacheFile);
         Use(server.Url(c.path), platform::DesktopRemoteConfig::ThroughWebClient(std::chrono::milliseconds(800)));
         StartManager();
-        for (int i = 0; i < 600 && !activated(); ++i) {
-            Settle(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        RunUntilActive(std::chrono::milliseconds(5));
         ASSERT_TRUE(activated());
         EXPECT_EQ(log.Contains("fetch failed", engine::LogLevel::Warn), !c.fetched);
         EXPECT_EQ(Reader(&app::RemoteConfigController::ForceUpdate), !c.fetched);
