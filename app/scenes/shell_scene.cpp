@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/photo/create_picture_screen_controller.hpp"
@@ -61,6 +62,7 @@ void RegisterShellBehaviours() {
         LayoutRegistry::RegisterBehaviour<DialogController>("DialogController");
         LayoutRegistry::RegisterBehaviour<SettingsDialog>("SettingsDialog");
         LayoutRegistry::RegisterBehaviour<RateUsDialog>("RateUsDialog");
+        LayoutRegistry::RegisterBehaviour<MyWorksChooseActionDialog>("MyWorksChooseActionDialog");
         LayoutRegistry::RegisterBehaviour<ChooseLanguagesScreenController>("ChooseLanguagesScreenController");
         LayoutRegistry::RegisterBehaviour<TutorialController>("TutorialController");
         LayoutRegistry::RegisterBehaviour<CreditsController>("CreditsController");
@@ -98,6 +100,15 @@ ShellParts LoadShell() {
     s.dialogs = Require<DialogController>(dialogs, "dialogs.xml");
     s.settings = Require<SettingsDialog>(dialogs, "dialogs.xml");
     s.rate = Require<RateUsDialog>(dialogs, "dialogs.xml");
+    s.myWorksDialog = Require<MyWorksChooseActionDialog>(dialogs, "dialogs.xml");
+    if (engine::Node* card = ViewOf(s.myWorksDialog)->Find("Card")) {
+        s.myWorksDialog->closeButton = card->Find("Close");
+        s.myWorksDialog->continueButton = card->Find("Continue");
+        s.myWorksDialog->addTextureButton = card->Find("Customize");
+        s.myWorksDialog->restartAndOpenButton = card->Find("Actions/Restart");
+        s.myWorksDialog->shareButton = card->Find("Actions/Share");
+        s.myWorksDialog->deleteButton = card->Find("Actions/Delete");
+    }
     s.languages = Require<ChooseLanguagesScreenController>(dialogs, "dialogs.xml");
     auto menu = LoadFile("side_menu.xml");
     s.sideMenu = Require<SideMenuController>(menu, "side_menu.xml");
@@ -108,6 +119,7 @@ ShellParts LoadShell() {
 
     s.dialogs->settingsDialog = ViewOf(s.settings);
     s.dialogs->rateDialog = ViewOf(s.rate);
+    s.dialogs->myWorksChooseActionDialog = ViewOf(s.myWorksDialog);
     s.dialogs->languageDialog = ViewOf(s.languages);
     s.languages->languageButtonTemplate = dialogs.Template("LanguageButton");
     s.languages->languageButtonsParent = ViewOf(s.languages)->Find("AllLanguagesDialogWrap/List/Viewport/Content");
@@ -133,6 +145,7 @@ ShellParts LoadShell() {
     h.chooseLanguageDialog = ViewOf(s.languages);
     h.settingsDialog = ViewOf(s.settings);
     h.rateDialog = ViewOf(s.rate);
+    h.myWorksDialog = ViewOf(s.myWorksDialog);
     h.sideMenu = ViewOf(s.sideMenu);
     return s;
 }
@@ -143,7 +156,8 @@ void WireScreensToHeader(const ShellParts& shell, engine::Node* galleryScreen, e
     if (galleryScreen) shell.header->galleryScreen = galleryScreen;
     if (coloringScreen) shell.header->coloringScreen = coloringScreen;
     if (shareScreen) shell.header->shareScreen = shareScreen;
-    if (shell.dialogs && shell.header->myWorksDialog) shell.dialogs->myWorksChooseActionDialog = shell.header->myWorksDialog;
+    if (shell.dialogs && shell.header->myWorksDialog && !shell.dialogs->myWorksChooseActionDialog)
+        shell.dialogs->myWorksChooseActionDialog = shell.header->myWorksDialog;
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@ class DialogController;
 class FooterController;
 class HeaderController;
 class MyWorksController;
+class MyWorksChooseActionDialog;
 class RateUsDialog;
 class SettingsDialog;
 class SideMenuController;
@@ -34,6 +35,7 @@ struct ShellParts {
     CreditsController* credits = nullptr;
     ToastController* toast = nullptr;
     MyWorksController* myWorks = nullptr;
+    MyWorksChooseActionDialog* myWorksDialog = nullptr;
     CreatePictureScreenController* createPicture = nullptr;
     CreateNewOrChooseExistingPictureController* createNewOrChoose = nullptr;
 };
