@@ -8,7 +8,6 @@
 #include "app/gallery/loader_progress_bar.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_controller.hpp"
-#include "app/shell/save_settings.hpp"
 #include "app/shell/sound_controller.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "app/shell/tutorial_controller.hpp"
@@ -112,7 +111,7 @@ void LoaderController::OnEnable() {
     }
     numOfEntries = NextEntryCount(numOfEntries);
     engine::SettingsStore::SetInt(SettingsKeys::NUMBER_OF_ENTRIES_IN_APP, numOfEntries);
-    SaveSettingsAtOnce("counting the entry");
+    engine::SettingsStore::TrySave("counting the entry");
 
     speedForSimulatingProgress = RandomSpeed();
     requestInProgress = false;

@@ -4,7 +4,6 @@
 #include "app/services/custom_gdpr_screen_controller.hpp"
 #include "app/services/main_thread_invoker.hpp"
 #include "app/services/neutral_age_screen_controller.hpp"
-#include "app/shell/save_settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/routine.hpp"
@@ -27,7 +26,7 @@ int GDPRController::UserAge() { return engine::SettingsStore::GetInt(userAgePref
 
 void GDPRController::SetUserAge(int age) {
     engine::SettingsStore::SetInt(userAgePrefsKey, age);
-    SaveSettingsAtOnce("storing the age");
+    engine::SettingsStore::TrySave("storing the age");
 }
 
 void GDPRController::Awake() {
@@ -157,7 +156,7 @@ void GDPRController::PresentCustomGdprFormIfNeeded() {
 void GDPRController::CustomGdprAccepted() {
     if (continued_) return;
     engine::SettingsStore::SetInt(prefsKeyCustomGdprFormAccepted, 1);
-    SaveSettingsAtOnce("accepting the consent form");
+    engine::SettingsStore::TrySave("accepting the consent form");
     if (_customGdprScreenController) _customGdprScreenController->DeactivateScreen();
     ContinueToApp();
 }

@@ -201,12 +201,16 @@ void SettingsStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); 
 void SettingsStore::DeleteAll() { Current().DeleteAll(); }
 void SettingsStore::Save() { Current().Save(); }
 
-bool SettingsStore::TrySave() {
+bool SettingsStore::TrySave(std::string_view after) {
     try {
         Current().Save();
         return true;
     } catch (const StorageError& e) {
-        Log::Error("settings not saved: {}", e.what());
+        if (after.empty()) {
+            Log::Error("settings not saved: {}", e.what());
+        } else {
+            Log::Error("settings not saved after {}: {}", after, e.what());
+        }
         return false;
     }
 }

@@ -89,7 +89,8 @@ public:
     static void Save();
     // Save() for callers that must go on whatever the disk says (start-up, a switch flipped):
     // a failure is logged and false returned; the values stay in memory for the next save.
-    static bool TrySave();
+    // `after` names the change being kept, so the log says which one did not reach the disk.
+    static bool TrySave(std::string_view after = {});
 
     static SettingsFile& Current();
 
