@@ -129,13 +129,7 @@ void CommunicationController::SharePhoto(const std::string& path, const char* ta
     PlatformServices::Current().Share({shareText, "", path, targetApp});
 }
 
-bool CommunicationController::OpenLink(const std::string& url) {
-    if (!IsWebLink(url)) {
-        engine::Log::Warn("not opening \"{}\": only http and https addresses are opened", url);
-        return false;
-    }
-    return MiscellaneousHelper::Library().OpenUrl(url);
-}
+bool CommunicationController::OpenLink(const std::string& url) { return OpenWebLink(url); }
 
 std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize) {
     engine::DecodedImage img;

@@ -1,9 +1,7 @@
 #include "app/services/custom_gdpr_screen_controller.hpp"
 
-#include "app/services/miscellaneous_helper.hpp"
 #include "app/services/privacy_policy_linked_text.hpp"
 #include "app/services/web_link.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
 
@@ -22,13 +20,7 @@ void CustomGdprScreenController::Start() {
     }
 }
 
-void CustomGdprScreenController::OpenPage(const std::string& url) {
-    if (!IsWebLink(url)) {
-        engine::Log::Warn("not opening \"{}\": only http and https addresses are opened", url);
-        return;
-    }
-    MiscellaneousHelper::Library().OpenUrl(url);
-}
+void CustomGdprScreenController::OpenPage(const std::string& url) { OpenWebLink(url); }
 
 void CustomGdprScreenController::ActivateScreen() {
     if (acceptBtn) acceptBtn->interactable = true;

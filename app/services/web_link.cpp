@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "app/services/miscellaneous_helper.hpp"
+#include "engine/core/log.hpp"
+
 namespace app {
 
 namespace {
@@ -33,6 +36,14 @@ bool IsWebLink(std::string_view url) {
     if (host.empty() || host.find('@') != std::string_view::npos || host.front() == '.' || host.front() == ':')
         return false;
     return true;
+}
+
+bool OpenWebLink(const std::string& url) {
+    if (!IsWebLink(url)) {
+        engine::Log::Warn("not opening \"{}\": only http and https addresses are opened", url);
+        return false;
+    }
+    return MiscellaneousHelper::Library().OpenUrl(url);
 }
 
 }  // namespace app
