@@ -65,7 +65,7 @@ std::vector<std::string> CreditsCont::Licences() const {
 }
 
 std::string CreditsCont::LicenceText(const std::string& licenceName) {
-    // "CC BY 4.0" is shipped as licences/CC-BY-4.0.txt. The name comes from data, so only
+    // "CC BY 4.0" is shipped as Licences/CC-BY-4.0.txt, as the content build names it. The name comes from data, so only
     // letters, digits, dots and dashes make it into the file name.
     std::string file;
     for (char c : licenceName) {
@@ -77,7 +77,7 @@ std::string CreditsCont::LicenceText(const std::string& licenceName) {
             return {};
     }
     if (file.empty() || file.front() == '.') return {};
-    auto text = engine::Resources::LoadText("licences/" + file + ".txt");
+    auto text = engine::Resources::LoadText("Licences/" + file + ".txt");
     return text ? *text : std::string();
 }
 

@@ -48,7 +48,7 @@ public:
 
     // The licence names in first-use order.
     std::vector<std::string> Licences() const;
-    // A licence's full text as shipped in resources/licences/, empty when none is shipped.
+    // A licence's full text as shipped in resources/Licences/, empty when none is shipped.
     static std::string LicenceText(const std::string& licenceName);
 
     // The rows made so far, in the order they were made.

@@ -14,7 +14,7 @@ if (!creditsFile) {
 
 // Short names used in the picture list, the package of each set and its licence text file.
 const sets = {
-  fluent: { pkg: '@iconify-json/fluent-emoji-flat', licenceFile: 'Licences/MIT-Fluent-Emoji.txt' },
+  fluent: { pkg: '@iconify-json/fluent-emoji-flat', licenceFile: 'Licences/MIT.txt' },
   noto: { pkg: '@iconify-json/noto', licenceFile: 'Licences/Apache-2.0.txt' },
   openmoji: { pkg: '@iconify-json/openmoji', licenceFile: 'Licences/CC-BY-SA-4.0.txt' },
   twemoji: { pkg: '@iconify-json/twemoji', licenceFile: 'Licences/CC-BY-4.0.txt' },

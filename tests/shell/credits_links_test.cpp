@@ -88,6 +88,8 @@ TEST_F(CreditsTest, EveryLicenceInUseHasAButtonThatShowsItsText) {
         ASSERT_TRUE(Showing("Credits/LicenceViewer"));
         std::string body = View("Credits/LicenceViewer/Card/Text/Viewport/Content/Body")->GetComponent<engine::Text>()->text.get();
         const std::string shipped = CreditsCont::LicenceText(l);
+        // Every licence the built-in pictures use ships its text.
+        EXPECT_FALSE(shipped.empty());
         // The shipped text when there is one, else the licence's own address.
         if (!shipped.empty())
             EXPECT_EQ(body, shipped);
