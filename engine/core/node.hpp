@@ -66,6 +66,7 @@ public:
     // Hierarchy.
     Node* parent() const { return parent_; }
     Node* root();
+    const Node* root() const { return const_cast<Node*>(this)->root(); }
     Scene* scene() const;
     int childCount() const { return static_cast<int>(children_.size()); }
     Node* GetChild(int index) const;  // null (and a warning) when out of range

@@ -29,11 +29,6 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
 }
 
-const Node* RootOf(const Node* n) {
-    while (n->parent()) n = n->parent();
-    return n;
-}
-
 }  // namespace
 
 SharedDrawList& SharedDrawList::Get() {
@@ -75,7 +70,7 @@ void SharedDrawList::Rebuild() {
         const Node* key = n->parent() ? n->parent() : n;
         if (key != lastKey) {
             lastKey = key;
-            const Node* root = RootOf(n);
+            const Node* root = n->root();
             if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) roots_.push_back(root);
         }
         if (!r->enabled || !n->activeInHierarchy() || r->isPendingDestroy()) continue;

@@ -110,11 +110,7 @@ void Canvas::ForceUpdateCanvases() {
     // Positions follow their anchors already unless something under the canvas changed since the
     // last sync: every move, size or parent change goes through a setter that marks the tree. A
     // page of hidden screens is then not walked every frame.
-    auto topOf = [](const Canvas* c) {
-        const Node* n = c->node();
-        while (n->parent()) n = n->parent();
-        return n;
-    };
+    auto topOf = [](const Canvas* c) { return c->node()->root(); };
     for (Canvas* c : roots)
         if (c->syncedStamp_ != topOf(c)->changeStamp() || c->syncedStructure_ != Node::structureVersion())
             c->rectTransform()->SyncTree();

@@ -121,8 +121,7 @@ void UIDrawList::Walk(const std::vector<Canvas*>& roots) {
     walkedTops_.clear();
     for (Canvas* c : roots) {
         const Node* n = c->node();
-        const Node* top = n;
-        while (top->parent()) top = top->parent();
+        const Node* top = n->root();
         if (std::find(walkedTops_.begin(), walkedTops_.end(), top) == walkedTops_.end()) walkedTops_.push_back(top);
         struct Walk w{sources_, groups_, c};
         Matrix4x4 parent = n->parent() ? n->parent()->localToWorldMatrix() : Matrix4x4::identity();
