@@ -583,13 +583,7 @@ void PixelArt::CompleteNumber(int number) {
 }
 
 void PixelArt::ChooseNextNumber(int finished) {
-    int next = -1;
-    if (Contains(restOfColors, finished + 1))
-        next = finished + 1;
-    else if (Contains(restOfColors, finished - 1))
-        next = finished - 1;
-    else if (!restOfColors.empty())
-        next = *std::min_element(restOfColors.begin(), restOfColors.end());
+    const int next = BoardProgress::NextNumber(finished, restOfColors);
     if (next < 0) return;
     colorFinished = true;
     ClickedOnColor(Decimal(next));
