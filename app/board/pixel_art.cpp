@@ -67,6 +67,11 @@ bool Contains(const std::vector<int>& v, int n) { return std::find(v.begin(), v.
 
 void Remove(std::vector<int>& v, int n) { std::erase(v, n); }
 
+// A single-category app keeps every regular picture in list 0.
+int RegularList(int category) {
+    return ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp ? 0 : category;
+}
+
 // The first run of decimal digits in a name, as the palette entries and cells pass numbers on.
 bool FirstNumberIn(std::string_view name, int& out) {
     auto first = std::find_if(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -154,7 +159,7 @@ PixelArtPhotoHolderMulti* PixelArt::ListOf(int category) const {
         case CategoryCode::SPECIAL_EVENT: return &gallery->specialEventPhotosHolder;
         default: break;
     }
-    if (ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp) category = 0;
+    category = RegularList(category);
     if (category < 0 || static_cast<std::size_t>(category) >= gallery->multiHolder.size()) return nullptr;
     return &gallery->multiHolder[static_cast<std::size_t>(category)];
 }
@@ -415,8 +420,7 @@ void PixelArt::SaveListOfCategory(int category, int index) {
         case CategoryCode::BONUS_CONTENT: gallery->SaveBonusCategory(index); break;
         case CategoryCode::SPECIAL_EVENT: gallery->SaveSpecialEventCategory(Constants::specialEventCategoryName); break;
         default:
-            if (ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp) category = 0;
-            gallery->SaveCategory(category);
+            gallery->SaveCategory(RegularList(category));
             break;
     }
 }
@@ -440,12 +444,7 @@ void PixelArt::SaveCurrentProgrees() {
             if (SpecialCategoryController::instance)
                 SpecialCategoryController::instance->RefreshPhotoSpecialEvent(holder, currentImage);
             break;
-        default: {
-            int category = currentCategory;
-            if (ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp) category = 0;
-            gallery->RefreshPhoto(holder, category, currentImage);
-            break;
-        }
+        default: gallery->RefreshPhoto(holder, RegularList(currentCategory), currentImage); break;
     }
     SaveListOfCategory(currentCategory, currentImage);
     if (SavePhotoForNoificationHelper::savePhotoForNotifHelper)
