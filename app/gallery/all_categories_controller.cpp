@@ -248,9 +248,8 @@ void AllCategoriesController::FirstBuild() {
     const int rows = RowCount();
     for (int i = 0; i < static_cast<int>(categories.size()); ++i) Show(categories[static_cast<std::size_t>(i)], i < rows);
 
-    // The board hands out cells from this pool; it is made once, here.
-    if (PixelArt* board = PixelArt::pixelArt)
-        for (int k = 0; k < PixelArt::kInitialPoolSize; ++k) board->AddFieldToPool(k);
+    // The board keeps room for the initial pool of cells; it is made once, here.
+    if (PixelArt* board = PixelArt::pixelArt) board->ReserveCells(PixelArt::kInitialPoolSize);
 
     BuildTabBar();
 
