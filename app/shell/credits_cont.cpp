@@ -57,6 +57,40 @@ int CreditsCont::LoadShippedAttribution() {
     return LoadAttribution(*text);
 }
 
+namespace {
+
+// Licence files are wrapped at about 80 columns; the viewer wraps to its own width, so a long
+// line that runs on into a non-blank one is joined to it. Short lines (titles, headings) and
+// blank lines keep their breaks.
+std::string ReflowParagraphs(const std::string& text) {
+    constexpr std::size_t kWrappedLine = 50;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t lineLength = 0;  // of the current output line, leading blanks left out
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') continue;
+        if (c != '\n') {
+            if (lineLength > 0 || (c != ' ' && c != '\t')) ++lineLength;
+            out += c;
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+        const bool runsOn = next < text.size() && text[next] != '\n' && text[next] != '\r';
+        if (lineLength >= kWrappedLine && runsOn) {
+            out += ' ';
+            i = next - 1;  // the joined line's indent goes
+            continue;
+        }
+        out += '\n';
+        lineLength = 0;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> CreditsCont::Licences() const {
     std::vector<std::string> out;
     for (const auto& l : licence)
@@ -78,7 +112,7 @@ std::string CreditsCont::LicenceText(const std::string& licenceName) {
     }
     if (file.empty() || file.front() == '.') return {};
     auto text = engine::Resources::LoadText("Licences/" + file + ".txt");
-    return text ? *text : std::string();
+    return text ? ReflowParagraphs(*text) : std::string();
 }
 
 void CreditsCont::Awake() {
