@@ -47,8 +47,9 @@ struct BoardScene {
     int side;
     std::shared_ptr<app::PixelArtPhotoHolder> record;
 
-    // `warm`: the first build has grown the board's room to the picture, as a rebuild finds it.
-    explicit BoardScene(int side_ = kSide, bool warm = true) : side(side_), record(BigPicture(side_)) {
+    // The board keeps room for its pool and for the picture, as the gallery's first build leaves
+    // it (unless `reserve` is false); `warm`: one build and tear-down have run, as a re-open finds it.
+    explicit BoardScene(int side_ = kSide, bool warm = true, bool reserve = true) : side(side_), record(BigPicture(side_)) {
         using engine::Node;
         engine::Log::SetLevel(engine::LogLevel::Error);
         // Whatever a benchmark saves goes to a folder of its own, never the user's.
@@ -71,6 +72,7 @@ struct BoardScene {
         app::PixelArt::currentCategory = 0;
         app::PixelArt::currentImage = 0;
         runner.RunFrames(1);
+        if (reserve) board->ReserveForLists();
         if (!warm) return;
         // The first build grows the board's room to the picture's size; the measured builds reuse it.
         board->LoadFromCategory();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/warm_storage.hpp"
 #include "engine/render/material.hpp"
 
 namespace app {
@@ -18,7 +19,7 @@ void BoardCells::Reserve(std::size_t cells) {
     if (cells <= capacity_) return;
     capacity_ = cells;
     progress.Reserve(cells);
-    lastClick_.reserve(cells);
+    engine::ReserveWarm(lastClick_, cells);
     if (grid) grid->Reserve(cells);
 }
 
@@ -32,7 +33,7 @@ void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<std::uin
     shrunk_.clear();
     std::uint16_t* slots = nullptr;
     std::uint8_t* flags = nullptr;
-    std::int32_t* labels = nullptr;
+    GridRenderer::Label* labels = nullptr;
     if (grid) {
         grid->slots.assign(full.begin(), full.begin() + paletteSize_);
         grid->slots.insert(grid->slots.end(), shade.begin(), shade.begin() + paletteSize_);
@@ -50,7 +51,7 @@ void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<std::uin
         const bool empty = k == BoardProgress::kEmpty;
         slots[i] = empty ? GridRenderer::kNoSlot : static_cast<std::uint16_t>(k + (done ? 0 : shadeBase));
         flags[i] = empty || done ? 0 : kUncoloredFlags;
-        labels[i] = k;
+        labels[i] = static_cast<GridRenderer::Label>(k);
     });
 }
 

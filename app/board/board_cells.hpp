@@ -26,7 +26,7 @@ public:
     BoardProgress progress;
     engine::GridRenderer* grid = nullptr;
 
-    // Keeps room for `cells` cells in every array.
+    // Keeps room for `cells` cells in every array, its memory ready (see engine::ReserveWarm).
     void Reserve(std::size_t cells);
     std::size_t capacity() const { return capacity_; }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/warm_storage.hpp"
+
 namespace app {
 
 void BoardProgress::Reserve(std::size_t cells) {
-    numbers_.reserve(cells);
-    colored_.reserve(cells);
+    engine::ReserveWarm(numbers_, cells);
+    engine::ReserveWarm(colored_, cells);
 }
 
 std::size_t BoardProgress::Prepare(int width, int height, int paletteSize) {

@@ -15,7 +15,8 @@ class BoardProgress {
 public:
     static constexpr std::int16_t kEmpty = -1;
 
-    // Keeps room for `cells` cells so later pictures up to that size allocate nothing.
+    // Keeps room for `cells` cells, its memory ready, so later pictures up to that size allocate
+    // nothing and touch no fresh page.
     void Reserve(std::size_t cells);
     // Takes the cells of a record. Numbers outside 0..paletteSize-1 are empty cells; empty cells
     // are never colored.

@@ -10,6 +10,7 @@
 #include "app/board/palette_entry.hpp"
 #include "app/board/power_ups_controller.hpp"
 #include "app/board/scanline_fill.hpp"
+#include "engine/core/warm_storage.hpp"
 #include "app/data/category_code.hpp"
 #include "app/data/utils.hpp"
 #include "app/data/pixel_art_photo_holder_multi.hpp"
@@ -108,9 +109,28 @@ void PixelArt::ReserveCells(std::size_t cells) {
     if (cells <= cells_.capacity()) return;
     EnsureGrid();
     cells_.Reserve(cells);
-    visited_.reserve(cells);
+    engine::ReserveWarm(visited_, cells);
+    // The queue is only ever filled as far as a fill reaches; its room needs no warming.
     queue_.reserve(2 * cells + 1);
+    if (!previewTexture) previewTexture = std::make_shared<engine::Texture2D>();
+    previewTexture->Reserve(cells);
     numberOfInatantiatedObject = static_cast<int>(std::max<std::size_t>(cells, static_cast<std::size_t>(numberOfInatantiatedObject)));
+}
+
+void PixelArt::ReserveForLists() {
+    AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
+    std::size_t largest = 0;
+    auto measure = [&largest](const PixelArtPhotoHolderMulti& list) {
+        for (const auto& record : list.newHolder)
+            if (record) largest = std::max(largest, record->CellCount());
+    };
+    if (gallery) {
+        for (const auto& list : gallery->multiHolder) measure(list);
+        measure(gallery->customPhotosHolder);
+        measure(gallery->bonusPhotosHolder);
+        measure(gallery->specialEventPhotosHolder);
+    }
+    ReserveCells(largest);
 }
 
 void PixelArt::EnsureGrid() {
@@ -225,7 +245,9 @@ void PixelArt::LoadFromCategory() {
     restOfColors.clear();
 
 
-    previewTexture = std::make_shared<engine::Texture2D>(w, h);
+    // One preview for every picture: its room is kept, so a new picture reuses it.
+    if (!previewTexture) previewTexture = std::make_shared<engine::Texture2D>();
+    previewTexture->Resize(w, h);
     previewTexture->name = "preview";
     previewTexture->filterMode = engine::FilterMode::Point;
     previewTexture->wrapMode = engine::WrapMode::Clamp;

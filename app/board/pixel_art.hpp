@@ -126,6 +126,9 @@ public:
     // again is cheap and making the pool twice costs nothing more.
     void AddFieldToPool(int i);
     void ReserveCells(std::size_t cells);
+    // Keeps room for the largest picture in the gallery's lists, so opening any of them later
+    // meets storage that is ready; the gallery calls it once its lists are read.
+    void ReserveForLists();
     void LoadFromCategory();
     void GenerateColors();
     void EnableEffects(bool show);

@@ -248,9 +248,6 @@ void AllCategoriesController::FirstBuild() {
     const int rows = RowCount();
     for (int i = 0; i < static_cast<int>(categories.size()); ++i) Show(categories[static_cast<std::size_t>(i)], i < rows);
 
-    // The board keeps room for the initial pool of cells; it is made once, here.
-    if (PixelArt* board = PixelArt::pixelArt) board->ReserveCells(PixelArt::kInitialPoolSize);
-
     BuildTabBar();
 
     LoadLists();
@@ -304,6 +301,10 @@ void AllCategoriesController::FirstBuild() {
 
     for (engine::Text* t : seeMoreTexts)
         if (t) t->text = XmlParserController::ReturnLocalizedText(kTextSeeMore);
+
+    // The board's pool of cells is made once, here: room for the initial pool and for the
+    // largest picture in the lists, so no later open meets fresh memory.
+    if (PixelArt* board = PixelArt::pixelArt) board->ReserveForLists();
 }
 
 void AllCategoriesController::InitializeCategoriesContentForSpecialEvent() {

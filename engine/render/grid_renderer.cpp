@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/warm_storage.hpp"
+
 namespace engine {
 
 Rect GridRenderer::localBounds() const {
@@ -10,9 +12,11 @@ Rect GridRenderer::localBounds() const {
 }
 
 void GridRenderer::Reserve(std::size_t tiles) {
-    slot_.reserve(tiles);
-    flags_.reserve(tiles);
-    label_.reserve(tiles);
+    ReserveWarm(slot_, tiles);
+    ReserveWarm(flags_, tiles);
+    ReserveWarm(label_, tiles);
+    // The finishing wave scales tiles; its room is kept too, so the wave allocates nothing.
+    ReserveWarm(scale_, tiles);
 }
 
 void GridRenderer::Resize(int columns, int rows, bool clear) {
@@ -88,7 +92,7 @@ bool GridRenderer::TakeDirty(Box& box) const {
 
 std::size_t GridRenderer::BytesPerTile() const {
     const std::size_t n = std::max<std::size_t>(slot_.size(), 1);
-    const std::size_t bytes = slot_.capacity() * sizeof(std::uint16_t) + flags_.capacity() + label_.capacity() * sizeof(std::int32_t) +
+    const std::size_t bytes = slot_.capacity() * sizeof(std::uint16_t) + flags_.capacity() + label_.capacity() * sizeof(Label) +
                               scale_.capacity();
     return bytes / n;
 }

@@ -19,7 +19,9 @@ namespace engine {
 class GridRenderer : public ComponentT<GridRenderer, Renderer> {
 public:
     static constexpr std::uint16_t kNoSlot = 0xFFFF;
-    static constexpr std::int32_t kNoLabel = -1;
+    // Labels are short numbers; anything outside 0..32767 shows none.
+    using Label = std::int16_t;
+    static constexpr Label kNoLabel = -1;
     enum Flags : std::uint8_t { kOutline = 1, kLabel = 2 };
 
     std::vector<std::shared_ptr<Material>> slots;
@@ -45,7 +47,8 @@ public:
     DrawKind kind() const override { return DrawKind::Grid; }
     Rect localBounds() const override;
 
-    // Keeps room for `tiles` tiles so later sizes up to that allocate nothing.
+    // Keeps room for `tiles` tiles, its memory ready, so later sizes up to that allocate nothing
+    // and touch no fresh page.
     void Reserve(std::size_t tiles);
     // Sets the size; every tile starts without slot, flags and label, unless `clear` is false
     // for a caller about to fill every tile itself. Storage is kept.
@@ -57,13 +60,16 @@ public:
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(y);
     }
 
+    static constexpr Label ToLabel(std::int32_t number) {
+        return number >= 0 && number <= 0x7FFF ? static_cast<Label>(number) : kNoLabel;
+    }
     void SetTile(std::size_t index, std::uint16_t slot, std::uint8_t flags, std::int32_t label) {
         if (slot_[index] != slot) {
             slot_[index] = slot;
             if (!allDirty_) Touch(index);
         }
         flags_[index] = flags;
-        label_[index] = label;
+        label_[index] = ToLabel(label);
     }
     void SetSlot(std::size_t index, std::uint16_t slot) {
         if (slot_[index] == slot) return;
@@ -77,10 +83,10 @@ public:
     // grid dirty, so nothing needs marking).
     std::uint16_t* slotsForFill() { return slot_.data(); }
     std::uint8_t* flagsForFill() { return flags_.data(); }
-    std::int32_t* labelsForFill() { return label_.data(); }
+    Label* labelsForFill() { return label_.data(); }
     std::uint16_t slot(std::size_t index) const { return slot_[index]; }
     std::uint8_t flags(std::size_t index) const { return flags_[index]; }
-    std::int32_t label(std::size_t index) const { return label_[index]; }
+    Label label(std::size_t index) const { return label_[index]; }
     float scale(std::size_t index) const { return scale_.empty() ? 1.0f : static_cast<float>(scale_[index]) / 255.0f; }
     // Tiles drawn smaller than whole; zero lets the drawing skip looking.
     int scaledTiles() const { return scaledTiles_; }
@@ -121,7 +127,7 @@ private:
     int rows_ = 0;
     std::vector<std::uint16_t> slot_;
     std::vector<std::uint8_t> flags_;
-    std::vector<std::int32_t> label_;
+    std::vector<Label> label_;
     std::vector<std::uint8_t> scale_;  // empty until a tile is scaled
     int scaledTiles_ = 0;
     mutable bool dirty_ = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/core/warm_storage.hpp"
 #include "engine/render/image_codec.hpp"
 
 namespace engine {
@@ -42,6 +43,8 @@ void Texture2D::Resize(int width, int height) {
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Bytes{0, 0, 0, 0});
     ++version_;
 }
+
+void Texture2D::Reserve(std::size_t pixels) { ReserveWarm(pixels_, pixels); }
 
 int Texture2D::WrapX(int x) const {
     if (wrapMode == WrapMode::Repeat) {

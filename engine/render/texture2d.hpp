@@ -60,6 +60,8 @@ public:
 
     // New size, filled with transparent black (the old pixels are dropped, not scaled).
     void Resize(int width, int height);
+    // Keeps room for `pixels` pixels, its memory ready, so a Resize up to that allocates nothing.
+    void Reserve(std::size_t pixels);
 
     // Replaces size and pixels with a decoded PNG or JPEG, using the process-wide image limits.
     // On failure the texture is left as it was, false is returned and `error` (if given) says why.

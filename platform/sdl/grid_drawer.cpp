@@ -265,7 +265,7 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
             for (int y = ry0; y <= ry1; ++y) {
                 const std::size_t i = grid.Index(x, y);
                 if (!(flagOf[i] & engine::GridRenderer::kLabel)) continue;
-                const std::int32_t label = grid.label(i);
+                const int label = grid.label(i);
                 if (label < 0) continue;
                 const std::uint16_t slot = slotOf[i];
                 const DigitAtlases::Sheet* sheet = static_cast<int>(slot) == grid.accentSlot ? accent

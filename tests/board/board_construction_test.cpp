@@ -8,6 +8,7 @@
 #include "engine/render/box_collider.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/core/application.hpp"
+#include "app/data/category_code.hpp"
 #include "tests/board/board_fixture.hpp"
 
 namespace app::test {
@@ -143,6 +144,38 @@ TEST_F(BoardTest, ThePoolIsReservedRoomThatGrowsWithTheLargestPictureAndIsReused
     EXPECT_EQ(board->cells().progress.numbers().data(), storage);
     EXPECT_EQ(board->grid()->columns(), 3);
     EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 6);
+}
+
+TEST_F(BoardTest, RoomForTheLargestPictureInAnyListIsMadeOnceAndOpeningItGrowsNothing) {
+    // The user's own list holds the largest picture; the gallery's lists are read before it asks.
+    gallery->multiHolder[0].newHolder = {Plain(52, 50), Plain(3, 2)};
+    gallery->customPhotosHolder.newHolder = {Plain(60, 60)};
+    board->ReserveForLists();
+    EXPECT_EQ(board->numberOfInatantiatedObject, 3600);
+    const auto* numbers = board->cells().progress.numbers().data();
+    const auto* slots = board->grid()->slotData().data();
+    const auto preview = board->previewTexture;
+    ASSERT_TRUE(preview);
+
+    auto open = [&](int category, int index) {
+        PixelArt::currentCategory = category;
+        PixelArt::currentImage = index;
+        screen->SetActive(true);
+    };
+    open(CategoryCode::CUSTOM_PHOTOS, 0);
+    EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 3600);
+    EXPECT_EQ(board->numberOfInatantiatedObject, 3600);
+    EXPECT_EQ(board->cells().progress.numbers().data(), numbers);
+    EXPECT_EQ(board->grid()->slotData().data(), slots);
+    EXPECT_EQ(board->previewTexture, preview) << "one preview serves every picture";
+    EXPECT_EQ(board->previewTexture->width(), 60);
+    Close();
+
+    open(0, 1);
+    EXPECT_EQ(board->cells().progress.numbers().data(), numbers);
+    EXPECT_EQ(board->previewTexture, preview);
+    EXPECT_EQ(board->previewTexture->width(), 3);
+    EXPECT_EQ(board->previewTexture->height(), 2);
 }
 
 TEST_F(BoardTest, LeavingSavesOnceEmptiesTheBoardAndDropsTheBar) {
