@@ -36,6 +36,47 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+char32_t DecodeUtf8At(std::string_view text, std::size_t& i, bool* valid) {
+    const std::size_t n = SequenceLength(text, i);
+    if (valid) *valid = n != 0;
+    if (n == 0) {
+        ++i;
+        return U'\uFFFD';
+    }
+    char32_t cp = static_cast<std::uint8_t>(text[i]);
+    if (n > 1) {
+        cp &= 0xFFu >> (n + 1);
+        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
+    }
+    i += n;
+    return cp;
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) out += DecodeUtf8At(text, i);
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = SequenceLength(text, i);
@@ -67,19 +108,15 @@ std::string PrintableText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = SequenceLength(text, i);
-        if (n == 0) {
-            const auto b = static_cast<std::uint8_t>(text[i]);
+        const std::size_t at = i;
+        bool valid = true;
+        const std::uint32_t cp = DecodeUtf8At(text, i, &valid);
+        if (!valid) {
+            const auto b = static_cast<std::uint8_t>(text[at]);
             out += "\\x";
             out += kHex[b >> 4];
             out += kHex[b & 15];
-            ++i;
             continue;
-        }
-        std::uint32_t cp = static_cast<std::uint8_t>(text[i]);
-        if (n > 1) {
-            cp &= 0xFFu >> (n + 1);
-            for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
         }
         const bool invisible = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) ||
                                (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF;
@@ -96,9 +133,8 @@ std::string PrintableText(std::string_view text) {
             while (len) out += buf[--len];
             out += '}';
         } else {
-            out.append(text.substr(i, n));
+            out.append(text.substr(at, i - at));
         }
-        i += n;
     }
     return out;
 }

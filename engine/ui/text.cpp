@@ -201,17 +201,6 @@ const FontMetrics& DefaultMetrics() {
     return m;
 }
 
-// Decodes one code point from valid UTF-8 (the layout input is made valid first).
-char32_t Decode(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
-        c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-    i += static_cast<std::size_t>(n);
-    return c;
-}
-
 std::uint64_t Hash(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 1099511628211ull; }
 std::uint64_t HashF(std::uint64_t h, float f) {
     std::uint32_t u;
@@ -265,7 +254,7 @@ TextLayout Text::Layout(float width, bool wrap, float size) const {
     for (std::size_t i = 0; i < p.size();) {
         while (spanIdx + 1 < spans.size() && i >= spans[spanIdx].end) ++spanIdx;
         std::size_t at = i;
-        char32_t c = Decode(p, i);
+        char32_t c = DecodeUtf8At(p, i);
         const TextSpan& sp = spans[std::min(spanIdx, spans.size() - 1)];
         float s = sp.size > 0 ? static_cast<float>(sp.size) : size;
         TextGlyph gl;

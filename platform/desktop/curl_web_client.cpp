@@ -1,24 +1,19 @@
 #include "platform/desktop/curl_web_client.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include <curl/curl.h>
+
+#include "engine/io/web_address.hpp"
 
 namespace platform {
 
 namespace {
 
-bool IsHttpUrl(const std::string& url) {
-    std::string head = url.substr(0, std::min<std::size_t>(url.size(), 8));
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.starts_with("http://") || head.starts_with("https://");
-}
-
 class CurlRequest : public app::WebRequestOperation {
 public:
     CurlRequest(const std::string& url, const app::WebRequestLimits& limits) : limit_(limits.maxBodyBytes) {
-        if (!IsHttpUrl(url)) {
+        if (!engine::IsHttpAddress(url)) {
             Finish("only http and https addresses are fetched: " + url);
             return;
         }

@@ -8,6 +8,7 @@
 #include "app/services/web_request.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
+#include "engine/io/web_address.hpp"
 
 namespace platform {
 
@@ -70,7 +71,7 @@ std::optional<std::string> DesktopRemoteConfig::ReadSource(std::string* error) c
         *error = "no source of remote values given";
         return std::nullopt;
     }
-    if (StartsWith(source_, "http://") || StartsWith(source_, "https://")) {
+    if (engine::IsHttpAddress(source_)) {
         if (!httpGet_) {
             *error = "no web access in this build";
             return std::nullopt;

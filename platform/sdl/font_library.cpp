@@ -34,24 +34,6 @@ bool IsCombining(char32_t c) {
            c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::filesystem::path FindFile(const std::vector<std::filesystem::path>& roots, const std::string& name) {
     for (const auto& root : roots) {
         std::error_code ec;
@@ -71,36 +53,6 @@ std::filesystem::path FindFile(const std::vector<std::filesystem::path>& roots, 
 }
 
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((n & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (n & 0x3F);
-        }
-        if (!ok) {
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        out += c;
-        i += static_cast<std::size_t>(len);
-    }
-    return out;
-}
 
 std::vector<FontLibrary::Face> FontLibrary::FindSystemFaces(const std::vector<std::filesystem::path>& rootsIn) {
     std::vector<std::filesystem::path> roots = rootsIn;
@@ -211,7 +163,7 @@ int FontLibrary::FaceFor(char32_t c) {
 }
 
 bool FontLibrary::LineIsRightToLeft(std::string_view utf8) {
-    for (char32_t c : DecodeUtf8(utf8)) {
+    for (char32_t c : engine::DecodeUtf8(utf8)) {
         if (IsStrongRtl(c)) return true;
         if (IsStrongLtr(c)) return false;
     }
@@ -220,8 +172,8 @@ bool FontLibrary::LineIsRightToLeft(std::string_view utf8) {
 
 std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::string_view utf8) {
     std::vector<Run> runs;
-    std::string valid = engine::ToValidUtf8(utf8);
-    for (char32_t c : DecodeUtf8(valid)) {
+    // Broken sequences come out as U+FFFD, drawn as such.
+    for (char32_t c : engine::DecodeUtf8(utf8)) {
         if (c == '\n' || c == '\r') continue;
         int face = -1;
         if (!runs.empty()) {
@@ -240,7 +192,7 @@ std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::string_view utf8) {
             c = U'\uFFFD';
         }
         if (runs.empty() || runs.back().face != face) runs.push_back({face, {}});
-        AppendUtf8(runs.back().text, c);
+        engine::AppendUtf8(runs.back().text, c);
     }
     return runs;
 }

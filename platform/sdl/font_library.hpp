@@ -105,7 +105,4 @@ private:
     std::string key_;
 };
 
-// Decodes UTF-8; a broken sequence gives U+FFFD and moves on one byte.
-std::u32string DecodeUtf8(std::string_view utf8);
-
 }  // namespace platform

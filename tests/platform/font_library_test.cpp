@@ -1,3 +1,4 @@
+#include "engine/io/utf8.hpp"
 #include "platform/sdl/font_library.hpp"
 
 #include <SDL.h>
@@ -44,7 +45,7 @@ TEST(FontLibrary, EveryInterfaceLanguageHasAFaceForEachCharacter) {
         std::string sample;
         for (auto t : doc.document_element().children()) {
             std::string text = t.text().get();
-            for (char32_t c : platform::DecodeUtf8(text)) {
+            for (char32_t c : engine::DecodeUtf8(text)) {
                 if (c < 0x20 || c == 0x200C || c == 0x200D || c == 0xFE0F) continue;
                 EXPECT_GE(Fonts().FaceFor(c), 0) << entry.path().filename() << " U+" << std::hex << static_cast<int>(c);
             }
