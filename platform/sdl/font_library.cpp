@@ -60,17 +60,18 @@ std::vector<FontLibrary::Face> FontLibrary::FindSystemFaces(const std::vector<st
     struct Wanted {
         const char* label;
         const char* file;
+        const char* boldFile;
         long index;
         const char* script;
         bool rtl;
     };
     // Order matters: the first face that has a character draws it.
     static const Wanted wanted[] = {
-        {"DejaVu Sans", "DejaVuSans.ttf", 0, nullptr, false},
-        {"Noto Sans", "NotoSans-Regular.ttf", 0, nullptr, false},
-        {"Noto Sans Arabic", "NotoSansArabic-Regular.ttf", 0, "Arab", true},
-        {"Noto Sans Thai", "NotoSansThai-Regular.ttf", 0, "Thai", false},
-        {"Noto Sans CJK", "NotoSansCJK-Regular.ttc", 0, nullptr, false},
+        {"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", 0, nullptr, false},
+        {"Noto Sans", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0, nullptr, false},
+        {"Noto Sans Arabic", "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", 0, "Arab", true},
+        {"Noto Sans Thai", "NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0, "Thai", false},
+        {"Noto Sans CJK", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0, nullptr, false},
     };
     std::vector<Face> faces;
     for (const auto& w : wanted) {
@@ -79,7 +80,8 @@ std::vector<FontLibrary::Face> FontLibrary::FindSystemFaces(const std::vector<st
             engine::Log::Warn("font {} ({}) is not installed; some languages may not draw", w.label, w.file);
             continue;
         }
-        faces.push_back({w.label, p, w.index, w.script, w.rtl});
+        // A missing bold cut is no fault: bold then widens the regular glyphs.
+        faces.push_back({w.label, p, w.index, w.script, w.rtl, FindFile(roots, w.boldFile), w.index});
     }
     if (faces.empty())
         throw FontError("no interface font found under /usr/share/fonts; install the Debian packages "
@@ -91,6 +93,7 @@ FontLibrary::FontLibrary(std::vector<Face> faces) : faces_(std::move(faces)) {
     if (faces_.empty()) throw FontError("no fonts given");
     if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     faceBroken_.assign(faces_.size(), false);
+    boldBroken_.assign(faces_.size(), false);
     bool any = false;
     for (int i = 0; i < static_cast<int>(faces_.size()); ++i)
         if (Font(i, kProbePixels, false)) any = true;
@@ -130,13 +133,22 @@ TTF_Font* FontLibrary::Font(int face, int pixelSize, bool bold) {
         }
     }
     const Face& f = faces_[static_cast<std::size_t>(face)];
-    TTF_Font* font = TTF_OpenFontIndex(f.file.string().c_str(), pixelSize, f.index);
+    TTF_Font* font = nullptr;
+    if (bold && HasBoldCut(face)) {
+        font = TTF_OpenFontIndex(f.boldFile.string().c_str(), pixelSize, f.boldIndex);
+        if (!font) {
+            engine::Log::Warn("cannot open font {}: {}; bold is drawn from the regular face", f.boldFile.string(), TTF_GetError());
+            boldBroken_[static_cast<std::size_t>(face)] = true;
+        }
+    }
+    const bool widened = bold && !font;
+    if (!font) font = TTF_OpenFontIndex(f.file.string().c_str(), pixelSize, f.index);
     if (!font) {
         engine::Log::Warn("cannot open font {}: {}", f.file.string(), TTF_GetError());
         faceBroken_[static_cast<std::size_t>(face)] = true;
         return nullptr;
     }
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (widened) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (f.script) TTF_SetFontScriptName(font, f.script);
     if (f.rightToLeft) TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
@@ -209,8 +221,25 @@ int FontLibrary::Ascent(int pixelSize) {
     return f ? TTF_FontAscent(f) : pixelSize;
 }
 
+bool FontLibrary::HasBoldCut(int face) const {
+    const auto i = static_cast<std::size_t>(face);
+    return face >= 0 && i < faces_.size() && !faces_[i].boldFile.empty() && !boldBroken_[i];
+}
+
+bool FontLibrary::Draws(char32_t c, bool bold) {
+    const int face = FaceFor(c);
+    TTF_Font* f = face >= 0 ? Font(face, kProbePixels, bold) : nullptr;
+    return f && TTF_GlyphIsProvided32(f, c);
+}
+
 int FontLibrary::GlyphAdvance(char32_t c, int pixelSize, bool bold) {
     int face = FaceFor(c);
+    // Widened bold keeps the regular spacing when a line is shaped; the widened glyph's own
+    // metrics would add the widening to every character and measure the line too wide.
+    if (bold && face >= 0) {
+        Font(face, pixelSize, true);
+        if (!HasBoldCut(face)) bold = false;
+    }
     TTF_Font* f = face >= 0 ? Font(face, pixelSize, bold) : nullptr;
     int minx, maxx, miny, maxy, advance = 0;
     if (!f || TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;

@@ -36,6 +36,10 @@ public:
         long index = 0;       // face inside a collection file
         const char* script = nullptr;  // HarfBuzz script tag for shaping, when the face is for one script
         bool rightToLeft = false;
+        // The face's own bold cut, when installed. Without one, bold is drawn by widening the
+        // regular glyphs in place, which keeps the regular spacing.
+        std::filesystem::path boldFile;
+        long boldIndex = 0;
     };
 
     // The chain from the standard font folders. Throws FontError when not even one face exists.
@@ -55,8 +59,11 @@ public:
     void Measure(std::string_view utf8, int pixelSize, int& width, int& height);
     int LineHeight(int pixelSize);
     int Ascent(int pixelSize);
-    // Horizontal advance of one character in the face that draws it (0 when none has it).
+    // Horizontal advance of one character in the face that draws it (0 when none has it), as a
+    // drawn line spaces it: so a line measured glyph by glyph is as wide as its drawing.
     int GlyphAdvance(char32_t c, int pixelSize, bool bold = false);
+    // Whether the face that draws this character has it in the style asked for.
+    bool Draws(char32_t c, bool bold);
 
     // One line of text in `rgb` with alpha, cached on `renderer`: drawing it needs no color
     // modulation, which the software renderer does slowly. Null for empty text. The texture is
@@ -78,6 +85,8 @@ private:
         std::string text;
     };
     TTF_Font* Font(int face, int pixelSize, bool bold);
+    // Bold comes from the face's own bold cut (false: widened regular glyphs).
+    bool HasBoldCut(int face) const;
     std::vector<Run> SplitRuns(std::string_view utf8);
     bool LineIsRightToLeft(std::string_view utf8);
 
@@ -92,6 +101,7 @@ private:
     std::uint64_t useClock_ = 0;
     std::unordered_map<char32_t, int> faceOf_;
     std::vector<bool> faceBroken_;
+    std::vector<bool> boldBroken_;
 
     struct Line {
         std::string key;

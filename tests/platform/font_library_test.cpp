@@ -1,5 +1,6 @@
 #include "engine/io/utf8.hpp"
 #include "platform/sdl/font_library.hpp"
+#include "platform/sdl/ttf_font_metrics.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ TEST(FontLibrary, EveryInterfaceLanguageHasAFaceForEachCharacter) {
             for (char32_t c : engine::DecodeUtf8(text)) {
                 if (c < 0x20 || c == 0x200C || c == 0x200D || c == 0xFE0F) continue;
                 EXPECT_GE(Fonts().FaceFor(c), 0) << entry.path().filename() << " U+" << std::hex << static_cast<int>(c);
+                // Titles and buttons are bold: the bold cut must have what the regular one has.
+                EXPECT_TRUE(Fonts().Draws(c, true)) << entry.path().filename() << " bold U+" << std::hex << static_cast<int>(c);
             }
             if (sample.size() < 40) sample += text + " ";
         }
@@ -87,6 +90,24 @@ TEST(FontLibrary, MeasuresAndCachesLines) {
     Fonts().ClearTextures();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surf);
+}
+
+// Centred labels sit where the layout put them only when the line measured glyph by glyph is as
+// wide as the line drawn; bold once measured a sixth wider than it drew.
+TEST(FontLibrary, ALineMeasuredGlyphByGlyphIsAsWideAsItsDrawing) {
+    platform::TtfFontMetrics metrics(Fonts());
+    for (const char* text : {"What year were you born?", "Continue", "\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8",
+                             "\xE8\xAE\xBE\xE7\xBD\xAE"})
+        for (int px : {26, 44, 72, 104})
+            for (engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold}) {
+                const bool bold = style == engine::FontStyle::Bold;
+                float measured = 0;
+                for (char32_t c : engine::DecodeUtf8(text)) measured += metrics.Advance(c, static_cast<float>(px), style);
+                SDL_Surface* s = Fonts().RenderLine(text, px, bold);
+                ASSERT_NE(s, nullptr);
+                EXPECT_NEAR(measured, static_cast<float>(s->w), 2.0f + 0.02f * measured) << text << " " << px << (bold ? " bold" : "");
+                SDL_FreeSurface(s);
+            }
 }
 
 TEST(FontLibrary, ManySizesDoNotKeepEveryFontFileOpen) {
