@@ -157,6 +157,8 @@ public:
 
     // The picture that code and index address, or null.
     std::shared_ptr<PixelArtPhotoHolder> RecordAt(int code, int index) const;
+    // The picture a tile name addresses (code and index as a tap reads them), or null.
+    std::shared_ptr<PixelArtPhotoHolder> RecordOfTile(std::string_view name) const;
 
     void SetCurrentCategoryId(const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/constants.hpp"
+#include "app/gallery/my_works_controller.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -70,6 +71,9 @@ void RefreshMyWorks(engine::Node* tileTemplate, engine::Node* myWorks, const std
     } else if (tile) {
         Remove(tile);
     }
+    // A refreshed picture was edited just now: it moves to the top (or leaves the filter's view).
+    if (MyWorksController* works = MyWorksController::myWorksController; works && works->workHolder == myWorks)
+        works->SortChildrenByTimeStamp();
 }
 
 void SetNew(engine::Node* tile, bool isNew) {

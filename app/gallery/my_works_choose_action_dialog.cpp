@@ -1,17 +1,29 @@
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/board/pixel_art.hpp"
 #include "app/data/category_code.hpp"
 #include "app/finish/custimize_controls.hpp"
 #include "app/finish/share_controller.hpp"
 #include "app/gallery/all_categories_controller.hpp"
+#include "app/gallery/constants.hpp"
+#include "app/gallery/photo_tile_controller.hpp"
+#include "app/gallery/picture_titles.hpp"
 #include "app/gallery/special_category_controller.hpp"
+#include "app/data/utils.hpp"
+#include "app/shell/xml_parser_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "engine/core/node.hpp"
+#include "engine/render/texture2d.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 
 namespace app {
 
@@ -34,6 +46,11 @@ void Bind(engine::Node* n, void (MyWorksChooseActionDialog::*action)()) {
 
 void CloseAll() {
     if (DialogController* dialogs = DialogController::dialogController) dialogs->DeactivateAllDialogs();
+}
+
+void ReplaceAll(std::string& text, std::string_view key, const std::string& value) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
 }
 
 void ShowBoardTools(bool customizing) {
@@ -65,6 +82,50 @@ void MyWorksChooseActionDialog::SetDialog(const PixelArtPhotoHolder* record) {
     Show(continueButton, !record->isFinished);
     Show(shareButton, true);
     Show(deleteButton, record->isFromDevice);
+}
+
+std::string MyWorksChooseActionDialog::TitleOf(int code, int index) {
+    if (code == CategoryCode::CUSTOM_PHOTOS) return XmlParserController::ReturnLocalizedText(kTextOwnPicture);
+    const AllCategoriesController* g = AllCategoriesController::allCategoriesController;
+    std::string list;
+    if (code == CategoryCode::BONUS_CONTENT)
+        list = Utils::BONUS_CONTENT_LIST;
+    else if (code == CategoryCode::SPECIAL_EVENT)
+        list = Constants::specialEventCategoryName;
+    else if (g && code >= 0 && static_cast<std::size_t>(code) < g->categoryNames.size())
+        list = g->categoryNames[static_cast<std::size_t>(code)];
+    std::string title = PictureTitles::Shipped().Of(list, index);
+    if (title.empty() && code >= 0 && code < CategoryCode::CUSTOM_PHOTOS)
+        title = XmlParserController::ReturnLocalizedText(AllCategoriesController::kTextFirstCategory + code);
+    return title;
+}
+
+std::string MyWorksChooseActionDialog::DetailsOf(const PixelArtPhotoHolder& record, int percent) {
+    std::string line = XmlParserController::ReturnLocalizedText(kTextDetails);
+    ReplaceAll(line, "{{SIZE}}", std::to_string(record.width) + "x" + std::to_string(record.height));
+    ReplaceAll(line, "{{COLORS}}", std::to_string(record.colors.size()));
+    ReplaceAll(line, "{{PERCENT}}", std::to_string(percent));
+    return line;
+}
+
+void MyWorksChooseActionDialog::ShowPicture() {
+    const PixelArtPhotoHolder* record = tempHolder.get();
+    if (!record) return;
+    const PhotoTileController::Thumbnail thumb = PhotoTileController::MakeThumbnail(*record);
+    const long long cells = std::max(0LL, static_cast<long long>(record->width) * record->height - thumb.transparent);
+    const int percent = PhotoTileController::Percent(thumb.painted, static_cast<int>(cells));
+    if (previewImage) {
+        previewImage->texture = thumb.texture;
+        // The picture keeps its shape inside the square frame.
+        if (auto* rt = engine::RectTransform::Of(previewImage->node()); rt && record->width > 0 && record->height > 0) {
+            const float side = std::max(rt->sizeDelta().x, rt->sizeDelta().y);
+            const float w = static_cast<float>(record->width), h = static_cast<float>(record->height);
+            rt->SetSizeDelta(w >= h ? engine::Vector2{side, side * h / w} : engine::Vector2{side * w / h, side});
+        }
+    }
+    if (titleText) titleText->text = TitleOf(currentCategory, currentPhoto);
+    if (detailsText) detailsText->text = DetailsOf(*record, percent);
+    if (progressFill) progressFill->fillAmount = static_cast<float>(percent) / 100.0f;
 }
 
 void MyWorksChooseActionDialog::CloseClicked() { CloseAll(); }

@@ -8,8 +8,11 @@
 #include "engine/core/instance_slot.hpp"
 
 namespace engine {
+class Image;
 class Node;
-}
+class RawImage;
+class Text;
+}  // namespace engine
 
 namespace app {
 
@@ -36,18 +39,37 @@ public:
     // The picture the dialog acts on.
     std::shared_ptr<PixelArtPhotoHolder> tempHolder;
 
+    // What the card shows of it: preview, name, a line of size, colors and progress, and a bar.
+    engine::RawImage* previewImage = nullptr;
+    engine::Text* titleText = nullptr;
+    engine::Text* detailsText = nullptr;
+    engine::Image* progressFill = nullptr;
+
+    // Text numbers of the details line and of an own picture's name.
+    static constexpr int kTextDetails = 124;
+    static constexpr int kTextOwnPicture = 125;
+
     MyWorksChooseActionDialog() = default;
     MyWorksChooseActionDialog(const MyWorksChooseActionDialog& other)
         : engine::BehaviourT<MyWorksChooseActionDialog>(other), engine::InstanceSlot<MyWorksChooseActionDialog>(other),
           closeButton(other.closeButton), addTextureButton(other.addTextureButton),
           restartAndOpenButton(other.restartAndOpenButton), shareButton(other.shareButton),
-          deleteButton(other.deleteButton), continueButton(other.continueButton), tempHolder(other.tempHolder) {}
+          deleteButton(other.deleteButton), continueButton(other.continueButton), tempHolder(other.tempHolder),
+          previewImage(other.previewImage), titleText(other.titleText), detailsText(other.detailsText),
+          progressFill(other.progressFill) {}
 
     void ActivateDialog(bool show);
     void SetHolder(std::shared_ptr<PixelArtPhotoHolder> record) { tempHolder = std::move(record); }
     // Finished: customize, not continue; unfinished: the other way round. Share always, delete
     // only for an own picture; restart and close stay as they are.
     void SetDialog(const PixelArtPhotoHolder* record);
+    // Fills the preview, name, details line and progress bar for the chosen picture.
+    void ShowPicture();
+    // The name shown for picture `index` of category code `code`: the built-in picture's own
+    // name, "My picture" for an own one, else the category's title.
+    static std::string TitleOf(int code, int index);
+    // The details line: "32x32 · 9 colors · 34% colored" in the current language.
+    static std::string DetailsOf(const PixelArtPhotoHolder& record, int percent);
 
     void CloseClicked();
     void OpenClicked();
@@ -58,7 +80,10 @@ public:
 
 protected:
     void Start() override;
-    void OnEnable() override { SetDialog(tempHolder.get()); }
+    void OnEnable() override {
+        SetDialog(tempHolder.get());
+        ShowPicture();
+    }
 };
 
 }  // namespace app

@@ -50,10 +50,15 @@ void Resort() {
 
 }  // namespace
 
+std::shared_ptr<PixelArtPhotoHolder> AllCategoriesController::RecordOfTile(std::string_view name) const {
+    const std::optional<int> index = IndexOf(name);
+    return index ? RecordAt(CategoryCodeOf(name, categoryNames, isSingleCategoryApp, 0), *index) : nullptr;
+}
+
 void AllCategoriesController::OpenChooseActionDialogMyWorks(const std::string& name) {
     const std::optional<int> index = IndexOf(name);
     const int code = CategoryCodeOf(name, categoryNames, isSingleCategoryApp, 0);
-    const std::shared_ptr<PixelArtPhotoHolder> record = index ? RecordAt(code, *index) : nullptr;
+    const std::shared_ptr<PixelArtPhotoHolder> record = RecordOfTile(name);
     if (!record) {
         engine::Log::Warn("My Works tile {} addresses no picture; no dialog", name);
         return;

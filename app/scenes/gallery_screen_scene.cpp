@@ -89,7 +89,6 @@ GalleryScreenParts LoadGalleryScreen(const std::vector<std::string>& categoryNam
     g.numberOfCategoriesToShow = static_cast<int>(categoryNames.size());
     g.titlesContent = g.categotyTitleHolder = Require(screen, "Canvas/TopBlock/Tabs/Viewport/Content");
     g.panelAllCategories = Require(screen, "Canvas/Body/AllCategories");
-    g.myWorkHolder = Require(screen, "Canvas/Body/MyWorksHolder");
     engine::Node* rows = Require(g.panelAllCategories, "Viewport/Content");
     engine::Node* pages = Require(screen, "Canvas/Body/Pages");
 
@@ -116,7 +115,6 @@ GalleryScreenParts LoadGalleryScreen(const std::vector<std::string>& categoryNam
     s.imagesHolderSingleCategory = Require(specialPage, "Viewport/Content");
     s.tileTemplate = g.tileTemplate;
     s.pageTileTemplate = g.pageTileTemplate;
-    s.myWorkHolder = g.myWorkHolder;
     s.panelAllSpecialTitle = TextAt(specialRow, "Title");
     s.activeCategoryTitleColor = g.activeCategoryTitleColor;
 
@@ -141,6 +139,11 @@ GalleryScreenParts LoadGalleryScreen(const std::vector<std::string>& categoryNam
         g.imagesHolderSingleCategory.push_back(Require(page, "Viewport/Content"));
     }
     return parts;
+}
+
+void UseMyWorksHolder(const GalleryScreenParts& gallery, engine::Node* holder) {
+    if (gallery.gallery) gallery.gallery->myWorkHolder = holder;
+    if (gallery.special) gallery.special->myWorkHolder = holder;
 }
 
 }  // namespace app

@@ -31,4 +31,9 @@ void RegisterGalleryBehaviours();
 // engine::LayoutError for a broken layout.
 GalleryScreenParts LoadGalleryScreen(const std::vector<std::string>& categoryNames, engine::Node* parent = nullptr);
 
+// Makes `holder` (the My Works screen's tile grid) the container of the gallery's My Works tiles.
+// The holder must outlive the coloring screen: the board, leaving as the scene is torn down,
+// refreshes its picture's My Works tile. Load the My Works screen before the coloring screen.
+void UseMyWorksHolder(const GalleryScreenParts& gallery, engine::Node* holder);
+
 }  // namespace app

@@ -103,18 +103,18 @@ void BuildMainScene(engine::SceneBuild&) {
     bonusContent->bonusContentSo = &bonus;
     bonusContent->CheckTime();
 
-    // The gallery comes first: a scene is torn down last root first, so the board, leaving,
-    // still finds the lists it saves into.
+    // The gallery comes first and My Works next: a scene is torn down last root first, so the
+    // board, leaving, still finds the lists it saves into and the My Works tiles it refreshes.
     GalleryScreenParts gallery = LoadGalleryScreen({std::begin(kCategoryNames), std::end(kCategoryNames)});
+    MyWorksController* myWorks = LoadMyWorksScreen();
+    UseMyWorksHolder(gallery, myWorks->workHolder);
     ColoringScreenParts coloring = LoadColoringScreen();
     // The bars, drawer, dialogs, tutorial, credits and toast over every screen.
-    ShellParts shell = LoadShell();
+    ShellParts shell = LoadShell(myWorks);
     WireScreensToHeader(shell, gallery.screen, coloring.screen, nullptr);
     gallery.gallery->utils = &utils;
     gallery.gallery->orderChangeSettings = &order;
     gallery.gallery->bonusSettings = &bonus;
-    // My Works orders the gallery's My Works tiles.
-    if (shell.myWorks) shell.myWorks->workHolder = gallery.gallery->myWorkHolder;
     // The app opens on the gallery; its first build (pool, tabs, lists, first tiles) runs as it shows.
     gallery.screenController->ActivateScreen(true);
 }

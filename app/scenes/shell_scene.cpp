@@ -4,6 +4,7 @@
 
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
+#include "app/scenes/gallery_screen_scene.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/photo/create_picture_screen_controller.hpp"
 #include "app/shell/choose_languages_anim_script.hpp"
@@ -28,7 +29,10 @@
 #include "engine/core/node.hpp"
 #include "engine/io/resources.hpp"
 #include "engine/scene/layout.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace app {
@@ -48,6 +52,12 @@ T* Require(const engine::LayoutResult& layout, const char* file) {
 }
 
 engine::Node* ViewOf(const engine::Component* c) { return c ? c->node() : nullptr; }
+
+template <class T>
+T* PartOf(const engine::Node* root, const char* path) {
+    engine::Node* n = root->Find(path);
+    return n ? n->GetComponent<T>() : nullptr;
+}
 
 }  // namespace
 
@@ -82,12 +92,29 @@ void RegisterShellBehaviours() {
     (void)done;
 }
 
-ShellParts LoadShell() {
+MyWorksController* LoadMyWorksScreen() {
+    RegisterShellBehaviours();
+    RegisterGalleryBehaviours();  // its grid is sized as a gallery page is
+    auto layout = LoadFile("my_works_screen.xml");
+    MyWorksController* works = Require<MyWorksController>(layout, "my_works_screen.xml");
+    engine::Node* view = works->node();
+    works->workAll = view->Find("List");
+    works->workHolder = view->Find("List/Viewport/Content");
+    works->emptyAll = view->Find("Empty");
+    const char* filters[] = {"TopBlock/Filters/All", "TopBlock/Filters/InProgress", "TopBlock/Filters/Finished"};
+    for (std::size_t i = 0; i < works->filterButtons.size(); ++i) works->filterButtons[i] = view->Find(filters[i]);
+    for (engine::Node* n : works->filterButtons)
+        if (!n) throw engine::LayoutError("my_works_screen.xml: a filter button is missing");
+    if (!works->workAll || !works->workHolder || !works->emptyAll)
+        throw engine::LayoutError("my_works_screen.xml: the list, its content or the empty view is missing");
+    return works;
+}
+
+ShellParts LoadShell(MyWorksController* myWorks) {
     RegisterShellBehaviours();
     ShellParts s;
     // Screens first, then the layers that draw over them; canvases order themselves by sortingOrder.
-    auto myWorks = LoadFile("my_works_screen.xml");
-    s.myWorks = Require<MyWorksController>(myWorks, "my_works_screen.xml");
+    s.myWorks = myWorks ? myWorks : LoadMyWorksScreen();
     auto create = LoadFile("create_picture_screen.xml");
     s.createPicture = Require<CreatePictureScreenController>(create, "create_picture_screen.xml");
     s.createNewOrChoose = Require<CreateNewOrChooseExistingPictureController>(create, "create_picture_screen.xml");
@@ -108,6 +135,10 @@ ShellParts LoadShell() {
         s.myWorksDialog->restartAndOpenButton = card->Find("Actions/Restart");
         s.myWorksDialog->shareButton = card->Find("Actions/Share");
         s.myWorksDialog->deleteButton = card->Find("Actions/Delete");
+        s.myWorksDialog->previewImage = PartOf<engine::RawImage>(card, "Preview/Picture");
+        s.myWorksDialog->titleText = PartOf<engine::Text>(card, "Title");
+        s.myWorksDialog->detailsText = PartOf<engine::Text>(card, "Details");
+        s.myWorksDialog->progressFill = PartOf<engine::Image>(card, "Progress/Fill");
     }
     s.languages = Require<ChooseLanguagesScreenController>(dialogs, "dialogs.xml");
     auto menu = LoadFile("side_menu.xml");

@@ -1,10 +1,13 @@
 #include "app/shell/language.hpp"
 
+#include "app/board/pixel_art.hpp"
+#include "app/data/save_retry.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -19,6 +22,15 @@ void StoreLanguage(const std::string& language) {
     Language::SELECTED_LANGUAGE = language;
     engine::SettingsStore::SetString(kCurrentLanguageKey, language);
     engine::SettingsStore::TrySave();
+}
+
+// The new scene is built before the old one goes, so a board leaving with the old scene would
+// save into the new gallery, whose lists are not read yet, and its progress would be lost. The
+// picture on the board is saved (and its tiles refreshed) while its own gallery is still there.
+void SaveBoardBeforeRebuild() {
+    PixelArt* board = PixelArt::pixelArt;
+    if (!board || !board->node() || !board->node()->activeInHierarchy()) return;
+    SaveRetry::Attempt(PixelArt::currentCategory, [board] { board->SaveCurrentProgrees(); });
 }
 
 }  // namespace
@@ -74,6 +86,7 @@ void Language::SetNewLanguage(const std::string& language) {
     }
     StoreLanguage(language);
     XmlParserController::InvalidateXmlNode();
+    SaveBoardBeforeRebuild();
     LoaderWrapper* wrapper = LoaderWrapper::loaderWrapper;
     if (wrapper && wrapper->loaderController) {
         wrapper->loaderController->ActivateScene(std::string(kMainScene));

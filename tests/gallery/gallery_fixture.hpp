@@ -13,9 +13,11 @@
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/categories_screen_controller.hpp"
 #include "app/gallery/content_loader_controller.hpp"
+#include "app/gallery/my_works_controller.hpp"
 #include "app/gallery/order_change_settings_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
 #include "app/scenes/gallery_screen_scene.hpp"
+#include "app/scenes/shell_scene.hpp"
 #include "app/shell/footer_controller.hpp"
 #include "app/shell/project_settings.hpp"
 #include "app/shell/screen_controler.hpp"
@@ -100,6 +102,8 @@ protected:
             loader->orderChangeSettings = &order;
             loader->loadOnStart = withLoader;
             parts = LoadGalleryScreen(names);
+            myWorks = LoadMyWorksScreen();
+            UseMyWorksHolder(parts, myWorks->workHolder);
             coloring = LoadColoringScreen();
             parts.gallery->utils = &utils;
             parts.gallery->orderChangeSettings = &order;
@@ -143,6 +147,7 @@ protected:
     FooterController* footer = nullptr;
     ContentLoaderController* loader = nullptr;
     ColoringScreenParts coloring;
+    MyWorksController* myWorks = nullptr;
     GalleryScreenParts parts;
 };
 

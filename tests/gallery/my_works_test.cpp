@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/gallery/gallery_tiles.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
+#include "app/gallery/picture_titles.hpp"
 #include "gallery_fixture.hpp"
 
 namespace app::test {
@@ -19,13 +21,7 @@ using namespace std::chrono;
 
 class MyWorksTest : public GalleryTest {
 protected:
-    void MakeScreen() {
-        engine::Node* n = engine::Node::Create("MyWorks");
-        works = n->AddComponent<MyWorksController>();
-        works->workHolder = gallery().myWorkHolder;
-        works->workAll = engine::Node::Create("WorkAll");
-        works->emptyAll = engine::Node::Create("EmptyAll");
-    }
+    void MakeScreen() { works = myWorks; }
     // The wall clock at 2024-06-01 hh:mm local (UTC, offset 0).
     void At(int h, int m = 0) {
         runner->SetWallTime(system_clock::time_point(sys_days(2024y / June / 1).time_since_epoch() + hours(h) + minutes(m)));
@@ -70,6 +66,47 @@ TEST_F(MyWorksTest, WithNothingStartedShowsTheEmptyView) {
     works->SortChildrenByTimeStamp();
     EXPECT_FALSE(works->workAll->activeSelf());
     EXPECT_TRUE(works->emptyAll->activeSelf());
+}
+
+TEST_F(MyWorksTest, FilterShowsEveryUnfinishedOrFinishedPictureAndTheEmptyViewWhenNoneIsLeft) {
+    Build({std::vector{Picture(2, 2, 1), Picture(2, 2, 4), Picture(2, 2, 2)}});
+    MakeScreen();
+    Edited("Animals0", 10);
+    Edited("Animals1", 11);
+    Edited("Animals2", 12);
+    using F = MyWorksController::Filter;
+    const struct {
+        F filter;
+        TileList shown;
+    } cases[] = {
+        {F::InProgress, {"Animals2", "Animals0"}},
+        {F::Finished, {"Animals1"}},
+        {F::All, {"Animals2", "Animals1", "Animals0"}},
+    };
+    for (const auto& c : cases) {
+        works->SetFilter(c.filter);
+        EXPECT_EQ(Tiles(gallery().myWorkHolder), c.shown) << static_cast<int>(c.filter);
+        EXPECT_EQ(Tiles(gallery().myWorkHolder, true).size(), 3u) << "the filter only hides tiles";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(works->filterButtons[static_cast<std::size_t>(i)]->Find("Thumb")->activeSelf(), i == static_cast<int>(c.filter));
+        EXPECT_TRUE(works->workAll->activeSelf());
+        EXPECT_FALSE(works->emptyAll->activeSelf());
+    }
+
+    // Restarting the finished one leaves the finished filter with nothing: the empty view shows.
+    works->SetFilter(F::Finished);
+    At(13);
+    gallery().ResetPhoto(0, 1);
+    EXPECT_EQ(Tiles(gallery().myWorkHolder), TileList{});
+    EXPECT_FALSE(works->workAll->activeSelf());
+    EXPECT_TRUE(works->emptyAll->activeSelf());
+    // A picture refreshed as finished comes back into view at the top.
+    auto& record = *gallery().multiHolder[0].newHolder[2];
+    std::fill(record.isColored.begin(), record.isColored.end(), 1);
+    record.isFinished = true;
+    gallery().RefreshPhoto(gallery().multiHolder[0].newHolder[2], 0, 2);
+    EXPECT_EQ(Tiles(gallery().myWorkHolder), TileList{"Animals2"});
+    EXPECT_TRUE(works->workAll->activeSelf());
 }
 
 TEST_F(MyWorksTest, DialogButtonsFollowOwnershipAndProgress) {
@@ -199,6 +236,26 @@ TEST_F(MyWorksTest, RestartingABonusOrOwnPictureSavesItsList) {
     // Its My Works tile stays.
     EXPECT_NE(gallery_tiles::Find(gallery().myWorkHolder, "customImage0"), nullptr);
     EXPECT_EQ(gallery().nameOfCurrentPhoto, "customImage0");
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST(PictureTitlesTest, NamesFollowEachListsCreditsInOrder) {
+    const PictureTitles titles = PictureTitles::FromJson(R"([
+        {"list": "Animals", "name": "Lion"}, {"list": "Food", "name": "Pear"},
+        {"list": "Animals"}, {"name": "no list"}, 7, {"list": "Animals", "name": "Bat"}])");
+    const struct {
+        const char* list;
+        int index;
+        const char* name;
+    } cases[] = {{"Animals", 0, "Lion"}, {"Animals", 1, ""}, {"Animals", 2, "Bat"}, {"Food", 0, "Pear"},
+                 {"Animals", 3, ""},     {"Animals", -1, ""}, {"Mandala", 0, ""}};
+    for (const auto& c : cases) EXPECT_EQ(titles.Of(c.list, c.index), c.name) << c.list << " " << c.index;
+    for (const char* damaged : {"", "{}", "[{\"list\": "}) EXPECT_EQ(PictureTitles::FromJson(damaged).Of("Animals", 0), "");
 }
 
 }  // namespace

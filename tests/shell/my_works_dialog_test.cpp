@@ -1,13 +1,110 @@
+#include <chrono>
+
 #include "app/board/pixel_art.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
+#include "app/gallery/picture_titles.hpp"
 #include "app/shell/dialog_controller.hpp"
+#include "app/shell/language.hpp"
+#include "app/shell/xml_parser_controller.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace app::test {
 namespace {
 
 constexpr const char* kCard = "DialogLayer/MyWorksDialog/Card/";
+constexpr const char* kMyWorksTiles = "MyWorksScreen/List/Viewport/Content";
+
+using namespace std::chrono;
+
+class MyWorksScreenTest : public ShellTest {
+public:
+    static AllCategoriesController& Gallery() { return *AllCategoriesController::allCategoriesController; }
+    // Opens the picture and colors its first cell at hh:00 on 2026-12-23.
+    void ColorOneCell(int category, int index, int hour) {
+        runner->SetWallTime(system_clock::time_point(sys_days(2026y / December / 23).time_since_epoch() + hours(hour)));
+        ASSERT_EQ(Gallery().OpenPictureByCode(category, index), "");
+        runner->RunFrames(2);
+        const auto record = Gallery().RecordAt(category, index);
+        ASSERT_TRUE(record && PixelArt::pixelArt);
+        for (int x = 0; x < record->width; ++x)
+            for (int y = 0; y < record->height; ++y)
+                if (const int number = record->fields[PixelArtPhotoHolder::CellIndex(x, y, record->height)]; number >= 0) {
+                    PixelArt::pixelArt->DidColorOneField(number, x, y);  // as a tap on it does
+                    return;
+                }
+        FAIL() << "no cell to color";
+    }
+    static std::vector<std::string> ListedTiles() {
+        std::vector<std::string> out;
+        if (engine::Node* holder = engine::Node::FindInScenes(kMyWorksTiles))
+            for (const auto& c : holder->children())
+                if (!c->isPendingDestroy() && c->activeSelf()) out.push_back(c->name);
+        return out;
+    }
+    static std::string TextAt(const std::string& path) {
+        engine::Node* n = engine::Node::FindInScenes(path);
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text.get() : "<none>";
+    }
+};
+
+// A language change rebuilds the scene while the board may be showing; the board leaves as the
+// old scene is torn down and refreshes its picture's tiles then. Nothing of it may be lost: the
+// picture is listed after the rebuild, newest first.
+TEST_F(MyWorksScreenTest, ListsStartedPicturesNewestFirstAlsoAfterALanguageChangeOnTheBoard) {
+    ColorOneCell(0, 2, 10);
+    Back();
+    ColorOneCell(1, 0, 11);
+    Language::SetNewLanguage("ENGLISH");
+    runner->RunFrames(3);
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(2);
+    ASSERT_TRUE(Showing("MyWorksScreen/List"));
+    EXPECT_FALSE(Showing("MyWorksScreen/Empty"));
+    EXPECT_EQ(ListedTiles(), (std::vector<std::string>{"Anime0", "Animals2"}));
+
+    // A tile opens the dialog with the picture's preview, name, size and progress.
+    engine::Canvas::ForceUpdateCanvases();
+    Press((std::string(kMyWorksTiles) + "/Animals2").c_str());
+    runner->RunFrames(2);
+    ASSERT_TRUE(Showing("DialogLayer/MyWorksDialog"));
+    const auto record = Gallery().RecordAt(0, 2);
+    const std::string name = PictureTitles::Shipped().Of("Animals", 2);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(TextAt(std::string(kCard) + "Title"), name);
+    const auto thumb = PhotoTileController::MakeThumbnail(*record);
+    const int percent = PhotoTileController::Percent(1, record->width * record->height - thumb.transparent);
+    EXPECT_EQ(TextAt(std::string(kCard) + "Details"), std::to_string(record->width) + "x" + std::to_string(record->height) + " · " +
+                                                          std::to_string(record->colors.size()) + " colors · " +
+                                                          std::to_string(percent) + "% colored");
+    auto* preview = engine::Node::FindInScenes(std::string(kCard) + "Preview/Picture")->GetComponent<engine::RawImage>();
+    ASSERT_TRUE(preview && preview->texture.get());
+    EXPECT_EQ(preview->texture.get()->width(), record->width);
+}
+
+TEST_F(MyWorksScreenTest, TheFilterBarShowsFinishedOrUnfinishedPictures) {
+    ColorOneCell(0, 1, 10);
+    PixelArt::pixelArt->ColorAllFields();
+    runner->RunSeconds(1);
+    Back();
+    ColorOneCell(0, 3, 11);
+    Back();
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(2);
+    EXPECT_EQ(ListedTiles(), (std::vector<std::string>{"Animals3", "Animals1"}));
+    Press("MyWorksScreen/TopBlock/Filters/Finished");
+    runner->RunFrames(1);
+    EXPECT_EQ(ListedTiles(), (std::vector<std::string>{"Animals1"}));
+    Press("MyWorksScreen/TopBlock/Filters/InProgress");
+    runner->RunFrames(1);
+    EXPECT_EQ(ListedTiles(), (std::vector<std::string>{"Animals3"}));
+    Press("MyWorksScreen/TopBlock/Filters/All");
+    runner->RunFrames(1);
+    EXPECT_EQ(ListedTiles(), (std::vector<std::string>{"Animals3", "Animals1"}));
+}
 
 TEST_F(ShellTest, MyWorksTileOpensTheActionDialogAndContinueOpensThePicture) {
     AllCategoriesController& gallery = *AllCategoriesController::allCategoriesController;
