@@ -57,7 +57,8 @@ public:
     static constexpr float kNavigatorPositionScale = 60.0f;
     static constexpr float kNavigatorHalfExtent = 141.6f;
     static constexpr float kShareSize = 3.0f;
-    static constexpr engine::Vector3 kEffectsCameraPosition{0.0f, -0.8f, -9.5f};
+    // Puts the picture in the middle of the band a share or save captures (the rig sits at -0.37).
+    static constexpr engine::Vector3 kEffectsCameraPosition{0.0f, -0.53f, -9.5f};
 
     // Scene references.
     PixelArt* pixelControll = nullptr;

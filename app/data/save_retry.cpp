@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/data/user_notice.hpp"
+#include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/storage_error.hpp"
 
@@ -37,8 +38,13 @@ void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
     } catch (const engine::StorageError& e) {
         engine::Log::Error("saving the picture failed: {}", e.what());
         Pending().insert(categoryCode);
-        UserNotice::Tell(kFailedText);
+        UserNotice::Tell(FailedText());
     }
+}
+
+std::string SaveRetry::FailedText() {
+    std::string text = XmlParserController::ReturnLocalizedText(kFailedTextNumber);
+    return text.empty() ? std::string(kFailedText) : text;
 }
 
 const std::set<int>& SaveRetry::pending() { return Pending(); }

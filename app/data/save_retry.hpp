@@ -20,6 +20,9 @@ public:
     static void Clear();
 
     static constexpr const char* kFailedText = "Your progress could not be saved. It stays here and is saved again later.";
+    // The same text in the interface language; kFailedText when no text table is loaded.
+    static constexpr int kFailedTextNumber = 126;
+    static std::string FailedText();
 };
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "app/gallery/order_change_settings_so.hpp"
 #include "app/gallery/special_event_so.hpp"
 #include "app/scenes/coloring_screen_scene.hpp"
+#include "app/scenes/finish_scene.hpp"
 #include "app/scenes/gallery_screen_scene.hpp"
 #include "app/scenes/shell_scene.hpp"
 #include "app/services/communication_controller.hpp"
@@ -110,8 +111,10 @@ void BuildMainScene(engine::SceneBuild&) {
     UseMyWorksHolder(gallery, myWorks->workHolder);
     ColoringScreenParts coloring = LoadColoringScreen();
     // The bars, drawer, dialogs, tutorial, credits and toast over every screen.
+    // A finished picture's bars and lists over the board, and the share screen over both.
+    FinishParts finish = LoadFinish(coloring.screen, services);
     ShellParts shell = LoadShell(myWorks);
-    WireScreensToHeader(shell, gallery.screen, coloring.screen, nullptr);
+    WireScreensToHeader(shell, gallery.screen, coloring.screen, finish.shareScreen);
     gallery.gallery->utils = &utils;
     gallery.gallery->orderChangeSettings = &order;
     gallery.gallery->bonusSettings = &bonus;

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/data/time_string.hpp"
+#include "app/finish/finished_photo_choose_action_controller.hpp"
+#include "app/finish/share_image.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/data/settings_keys.hpp"
@@ -33,16 +35,15 @@ namespace {
 constexpr const char* kMainScene = "MainScene";
 constexpr const char* kGalleryAlbum = "PixelArt";
 constexpr const char* kSavedToast = "Photo saved to gallery.";
+constexpr int kTextSaved = 95;
 // Pictures larger than this are refused from their header, before any pixel is decoded.
 constexpr engine::ImageLimits kPickedImageLimits{16384, 100'000'000};
 
-// "PixelArt_" and the local time as the short time format writes it ("20:05").
+// "PixelArt_" and the local time in hours and minutes; the gallery adds a suffix when the name is taken.
 std::string GalleryName() {
     const auto local = TimeString::ToLocal(TimeString::NowValue());
     const auto time = std::chrono::hh_mm_ss(local - std::chrono::floor<std::chrono::days>(local));
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
-    return std::string("PixelArt_") + buf;
+    return GalleryBaseName(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
 }
 
 }  // namespace
@@ -75,7 +76,10 @@ void CommunicationController::OpenCreateOrChooseNewCustomPictureFromAndroid(cons
 }
 
 void CommunicationController::SavePhotoFromAndroid(const std::string&) {
-    engine::Log::Info("there is no finished picture to save in this build");
+    if (FinishedPhotoChooseActionController* bar = FinishedPhotoChooseActionController::finishedPhotoChooseActionController)
+        bar->SaveClicked();
+    else
+        engine::Log::Info("no finished picture to save");
 }
 
 void CommunicationController::ShowCustomRateDialog(const std::string&) {
@@ -177,9 +181,10 @@ void CommunicationController::PickImage(int maxSize) {
 }
 
 void CommunicationController::SaveImage(const std::string& path) {
-    if (PlatformServices::Current().SaveImageToGallery(path, kGalleryAlbum, GalleryName()))
-        MiscellaneousHelper::Library().ToastMessage(kSavedToast);
-    else
+    if (PlatformServices::Current().SaveImageToGallery(path, kGalleryAlbum, GalleryName())) {
+        std::string text = XmlParserController::ReturnLocalizedText(kTextSaved);
+        MiscellaneousHelper::Library().ToastMessage(text.empty() ? kSavedToast : text);
+    } else
         engine::Log::Info("the picture could not be saved to the gallery");
 }
 

@@ -10,20 +10,30 @@
 
 namespace app {
 
+namespace {
+constexpr float kMessageInsetWithCheck = 96.0f;
+constexpr float kMessageInset = 40.0f;
+}  // namespace
+
 void ToastController::Awake() {
     if (!toast) toast = FindNode(node(), "Toast");
     if (!message) message = FindText(toast, "Message");
+    if (!check) check = FindNode(toast, "Check");
     if (!fade && toast) fade = toast->GetComponent<engine::CanvasGroup>();
     ShowNode(toast, false);
     // Failures the user must hear about come out here as well as in the log.
-    UserNotice::SetShower([this](const std::string& text) { Show(text); });
+    UserNotice::SetShower([this](const std::string& text) { ShowFailure(text); });
 }
 
 void ToastController::OnDestroy() { UserNotice::SetShower(nullptr); }
 
-void ToastController::Show(const std::string& text, float seconds) {
+void ToastController::Show(const std::string& text, float seconds, Kind kind) {
     text_ = text;
     if (message) message->text = text;
+    ShowNode(check, kind == Kind::Success);
+    // Without the mark the message takes its place.
+    if (auto* rect = message ? engine::RectTransform::Of(message->node()) : nullptr)
+        rect->SetOffsetMin({kind == Kind::Success ? kMessageInsetWithCheck : kMessageInset, rect->offsetMin().y});
     elapsed_ = 0.0f;
     duration_ = std::max(seconds, 2.0f * kFadeSeconds);
     if (fade) fade->alpha = 0.0f;
@@ -31,6 +41,8 @@ void ToastController::Show(const std::string& text, float seconds) {
 }
 
 bool ToastController::showing() const { return IsShowing(toast); }
+
+bool ToastController::showsCheck() const { return check && check->activeSelf(); }
 
 void ToastController::Update() {
     if (!showing()) return;

@@ -23,13 +23,18 @@ public:
 
     engine::Node* toast = nullptr;  // the pill that shows and hides
     engine::Text* message = nullptr;
+    engine::Node* check = nullptr;  // the success mark, left of the message
     engine::CanvasGroup* fade = nullptr;
 
     ToastController() = default;
     ToastController(const ToastController& other)
         : engine::BehaviourT<ToastController>(other), engine::InstanceSlot<ToastController>(other) {}
 
-    void Show(const std::string& text, float seconds = kShowSeconds);
+    enum class Kind { Success, Failure };
+    // A failure shows no success mark.
+    void Show(const std::string& text, float seconds = kShowSeconds, Kind kind = Kind::Success);
+    void ShowFailure(const std::string& text) { Show(text, kShowSeconds, Kind::Failure); }
+    bool showsCheck() const;
     bool showing() const;
     const std::string& text() const { return text_; }
 

@@ -153,7 +153,7 @@ TEST_F(TouchBoard, FinishedPictureMovesTheCameraForShowingOnTheNextFrame) {
     EXPECT_FALSE(control->longTapPointer->activeSelf());
     EXPECT_FLOAT_EQ(CameraSize(), 3.0f);
     runner->Step();
-    EXPECT_EQ(CameraPosition(), (engine::Vector3{0, -0.8f, -9.5f}));
+    EXPECT_EQ(CameraPosition(), ColoringControll::kEffectsCameraPosition);
     EXPECT_FALSE(control->finishedPhoto);
     LiftAll();
 }

@@ -166,8 +166,8 @@ TEST(GallerySave, EverySaveGetsANameOfItsOwnAndTheToastOnlyOnSuccess) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir / "Pictures" / "PixelArt")) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    // The headless clock says 12:00.
-    EXPECT_EQ(names, (std::vector<std::string>{"PixelArt_12:00 (2).png", "PixelArt_12:00.png"}));
+    // The headless clock says 12:00; a file name gets no colon.
+    EXPECT_EQ(names, (std::vector<std::string>{"PixelArt_12-00 (2).png", "PixelArt_12-00.png"}));
     EXPECT_EQ(device->toasts, (std::vector<std::string>{"Photo saved to gallery.", "Photo saved to gallery."}));
     PlatformServices::Install(nullptr);
     MiscellaneousHelper::Install(nullptr);

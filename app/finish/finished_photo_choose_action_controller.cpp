@@ -1,0 +1,83 @@
+#include "app/finish/finished_photo_choose_action_controller.hpp"
+
+#include "app/board/pixel_art.hpp"
+#include "app/finish/choosing_background_view.hpp"
+#include "app/finish/choosing_filter_view.hpp"
+#include "app/finish/custimize_controls.hpp"
+#include "app/finish/save_photo_helper.hpp"
+#include "app/gallery/my_works_choose_action_dialog.hpp"
+#include "app/shell/screen_controler.hpp"
+#include "app/shell/shell_parts.hpp"
+#include "engine/ui/button.hpp"
+
+namespace app {
+
+namespace {
+
+template <class T>
+void Bind(engine::Node* n, engine::Instance<T> slot, void (T::*action)()) {
+    auto* button = n ? n->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    // Through the slot, so a press during tear-down does nothing.
+    button->onClick.AddListener([slot, action] {
+        if (T* t = slot.get()) (t->*action)();
+    });
+}
+
+}  // namespace
+
+void FinishedPhotoChooseActionController::Start() {
+    Bind(custimizeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::CustimizeClicked);
+    Bind(shareButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::ShareClicked);
+    Bind(homeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::HomeClicked);
+    Bind(saveButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::SaveClicked);
+}
+
+void FinishedPhotoChooseActionController::CustimizeClicked() {
+    Activate(false);
+    if (CustimizeControls* c = CustimizeControls::custimizeControls) c->Activate(true);
+}
+
+void FinishedPhotoChooseActionController::ShareClicked() {
+    PlayClick();
+    if (PixelArt* board = PixelArt::pixelArt) board->StartShare();
+}
+
+void FinishedPhotoChooseActionController::HomeClicked() {
+    if (ScreenControler* screens = ScreenControler::screenController) screens->ActivateCategoriesScreen();
+}
+
+void FinishedPhotoChooseActionController::SaveClicked() {
+    if (SavePhotoHelper* saver = SavePhotoHelper::savePhotoHelper) saver->TakeScreenShotAndSavePhoto();
+}
+
+void FinishedChooseActionDialog::Start() {
+    Bind(addFilterButton, finishedChooseActionDialog, &FinishedChooseActionDialog::AddFilterClicked);
+    Bind(addBackGroundButton, finishedChooseActionDialog, &FinishedChooseActionDialog::AddBackgroundlicked);
+    Bind(shareButton, finishedChooseActionDialog, &FinishedChooseActionDialog::ShareClicked);
+    Bind(homeButton, finishedChooseActionDialog, &FinishedChooseActionDialog::HomeClicked);
+    Bind(closeButton, finishedChooseActionDialog, &FinishedChooseActionDialog::CloseClicked);
+}
+
+void FinishedChooseActionDialog::AddFilterClicked() {
+    if (ChoosingFilterView* v = ChoosingFilterView::choosingFilterView) v->GoToEfects();
+    ActivateDialog(false);
+}
+
+void FinishedChooseActionDialog::AddBackgroundlicked() {
+    if (ChoosingBackgroundView* v = ChoosingBackgroundView::choosingBackgroundView) v->GoToBackgrounds();
+    ActivateDialog(false);
+}
+
+void FinishedChooseActionDialog::ShareClicked() {
+    ActivateDialog(false);
+    if (MyWorksChooseActionDialog* d = MyWorksChooseActionDialog::myWorksChooseActionDialog) d->ShareClicked();
+}
+
+void FinishedChooseActionDialog::HomeClicked() {
+    ActivateDialog(false);
+    if (FinishedPhotoChooseActionController* bar = FinishedPhotoChooseActionController::finishedPhotoChooseActionController)
+        bar->Activate(true);
+}
+
+}  // namespace app
