@@ -31,6 +31,7 @@ void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<std::uin
     Reserve(n);
     lastClick_.assign(n, kNeverClicked);
     shrunk_.clear();
+    DropPops();
     std::uint16_t* slots = nullptr;
     std::uint8_t* flags = nullptr;
     GridRenderer::Label* labels = nullptr;
@@ -59,6 +60,7 @@ void BoardCells::Clear() {
     progress.Reset({}, {}, 0, 0, 0);
     lastClick_.clear();
     shrunk_.clear();
+    DropPops();
     if (grid) grid->Resize(0, 0);
 }
 
@@ -78,19 +80,56 @@ bool BoardCells::IsTouchable(std::size_t i) const {
     return !grid || (grid->flags(i) & GridRenderer::kLabel);
 }
 
+void BoardCells::Pop(std::size_t i, double now) {
+    if (!grid || i >= progress.cellCount()) return;
+    DropPop(i);
+    ActivePop& slot = pops_[nextPop_];
+    if (slot.active && grid) grid->SetScale(slot.cell, 1.0f);
+    slot = {static_cast<std::uint32_t>(i), true, now};
+    nextPop_ = (nextPop_ + 1) % kMaxPops;
+    grid->SetScale(i, kPopFrom);
+}
+
+std::size_t BoardCells::activePops() const {
+    std::size_t n = 0;
+    for (const ActivePop& p : pops_) n += p.active;
+    return n;
+}
+
+void BoardCells::DropPop(std::size_t i) {
+    for (ActivePop& p : pops_)
+        if (p.active && p.cell == i) p.active = false;
+}
+
+void BoardCells::DropPops() {
+    for (ActivePop& p : pops_) p.active = false;
+}
+
 void BoardCells::Shrink(std::size_t i, float scale, double until) {
     if (!grid || i >= progress.cellCount()) return;
+    // The wave owns the cell's size from now on.
+    DropPop(i);
     grid->SetScale(i, scale);
     // A cell shrunk again returns with its earlier entry: a wave reaches each cell once.
     shrunk_.push_back({static_cast<std::uint32_t>(i), static_cast<float>(until)});
 }
 
 void BoardCells::ReturnScale(std::size_t i) {
+    DropPop(i);
     if (grid && i < progress.cellCount()) grid->SetScale(i, 1.0f);
     std::erase_if(shrunk_, [i](const Pending& p) { return p.cell == i; });
 }
 
 void BoardCells::Update(double now) {
+    for (ActivePop& p : pops_) {
+        if (!p.active) continue;
+        const double t = (now - p.start) / kPopSeconds;
+        if (t >= 1.0) p.active = false;
+        // Ease out: quick at first, settling into place.
+        const float u = static_cast<float>(std::clamp(t, 0.0, 1.0));
+        const float eased = 1.0f - (1.0f - u) * (1.0f - u);
+        if (grid) grid->SetScale(p.cell, p.active ? kPopFrom + (1.0f - kPopFrom) * eased : 1.0f);
+    }
     if (shrunk_.empty()) return;
     std::erase_if(shrunk_, [&](const Pending& p) {
         if (p.until > now) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,10 +53,18 @@ public:
 
     float& lastClick(std::size_t i) { return lastClick_[i]; }
 
+    // A freshly colored cell pops: its fill grows from kPopFrom to full size over kPopSeconds.
+    // Only the latest kMaxPops pops run; an older one still running is cut to full size.
+    static constexpr float kPopFrom = 0.7f;
+    static constexpr double kPopSeconds = 0.14;
+    static constexpr std::size_t kMaxPops = 64;
+    void Pop(std::size_t i, double now);
+    std::size_t activePops() const;
+
     // The wave of a finished picture: the cell shrinks now and returns to full size at `until`.
     void Shrink(std::size_t i, float scale, double until);
     void ReturnScale(std::size_t i);
-    // Returns the cells whose time has come.
+    // Moves the pops on and returns the cells whose time has come.
     void Update(double now);
 
     std::size_t BytesHeld() const;
@@ -69,6 +78,16 @@ private:
         float until;
     };
     std::vector<Pending> shrunk_;
+    // A small ring, so coloring never allocates and a frame looks at no more than kMaxPops cells.
+    struct ActivePop {
+        std::uint32_t cell = 0;
+        bool active = false;
+        double start = 0.0;
+    };
+    std::array<ActivePop, kMaxPops> pops_{};
+    std::size_t nextPop_ = 0;
+    void DropPops();
+    void DropPop(std::size_t i);
 };
 
 }  // namespace app

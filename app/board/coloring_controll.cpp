@@ -249,7 +249,8 @@ void ColoringControll::ColorPixels(bool firstTime) {
         return;
     }
     if (!pixelControll) return;
-    pixelControll->ColorField(cell.GetCoordinateX(), cell.GetCoordinateY());
+    if (pixelControll->ColorField(cell.GetCoordinateX(), cell.GetCoordinateY()))
+        pixelControll->PopField(cell.GetCoordinateX(), cell.GetCoordinateY());
     pixelControll->DidColorOneField(activeColor, cell.GetCoordinateX(), cell.GetCoordinateY());
 }
 

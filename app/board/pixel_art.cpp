@@ -151,6 +151,7 @@ void PixelArt::ScaleGridThresholds() {
     const float k = static_cast<float>(std::max(engine::Screen::height, 1)) / 1920.0f;
     cells_.grid->minLabelPixels = kMinLabelCell * k;
     cells_.grid->minLinePixels = kMinLineCell * k;
+    cells_.grid->fullLinePixels = kFullLineCell * k;
     cells_.grid->lineWidthPixels = std::max(1.0f, 2.0f * k);
 }
 
@@ -563,6 +564,11 @@ bool PixelArt::ColorField(int x, int y) {
     return p.Contains(x, y) && ColorCell(p.Index(x, y));
 }
 
+void PixelArt::PopField(int x, int y) {
+    const BoardProgress& p = cells_.progress;
+    if (p.Contains(x, y)) cells_.Pop(p.Index(x, y), engine::Time::time);
+}
+
 void PixelArt::DidColorOneField(int number, int x, int y) {
     if (number == -1 || !holder) return;
     if (!fieldMatrix.Contains(x, y) || number < 0 || static_cast<std::size_t>(number) >= clrs.size()) return;
@@ -857,7 +863,7 @@ void PixelArt::ApplyBomb(int x, int y) {
 void PixelArt::ExplodeTheField(int x, int y) {
     OneField f = fieldMatrix.At(x, y);
     if (!f) return;
-    ColorField(x, y);
+    if (ColorField(x, y)) PopField(x, y);
     DidColorOneField(f.ReturnColorOfPixel(), x, y);
 }
 

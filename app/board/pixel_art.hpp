@@ -62,9 +62,11 @@ public:
     static inline bool blockPanAndZoom = false;
 
     static constexpr int kInitialPoolSize = 2000;
-    // Cells this many reference pixels wide show their numbers, and from kMinLineCell their lines.
+    // Cells this many reference pixels wide show their numbers, and from kMinLineCell their lines,
+    // which fade in until they are whole from kFullLineCell.
     static constexpr float kMinLabelCell = 16.0f;
     static constexpr float kMinLineCell = 12.0f;
+    static constexpr float kFullLineCell = 24.0f;
     static constexpr float kFieldZ = -2.0f;
     static inline const engine::Color kLightGray{0.88f, 0.88f, 0.88f, 1.0f};
     static inline const engine::Color kActiveSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
@@ -166,6 +168,9 @@ public:
     // grid, the record and the preview. False for empty cells, places outside the grid and cells
     // colored already.
     bool ColorField(int x, int y);
+    // The cell just colored by a touch pops into place (the few cells of a press or a bomb; a
+    // region colored at once does not).
+    void PopField(int x, int y);
     // The cell storage and the drawn grid, for the handles and the touch handling.
     BoardCells& cells() { return cells_; }
     const BoardCells& cells() const { return cells_; }

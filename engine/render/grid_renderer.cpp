@@ -11,6 +11,12 @@ Rect GridRenderer::localBounds() const {
     return {origin.x, origin.y, cellSize * static_cast<float>(columns_), cellSize * static_cast<float>(rows_)};
 }
 
+float GridRenderer::LineOpacity(float cellPixels) const {
+    if (cellPixels < minLinePixels) return 0.0f;
+    if (fullLinePixels <= minLinePixels) return 1.0f;
+    return std::clamp((cellPixels - minLinePixels) / (fullLinePixels - minLinePixels), 0.0f, 1.0f);
+}
+
 void GridRenderer::Reserve(std::size_t tiles) {
     ReserveWarm(slot_, tiles);
     ReserveWarm(flags_, tiles);

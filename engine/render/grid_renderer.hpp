@@ -37,14 +37,20 @@ public:
     // Labels of tiles on this slot use accentLabelColor (the chosen number, say).
     int accentSlot = -1;
     Color accentLabelColor{0.29f, 0.18f, 0.82f, 1.0f};
-    // On-screen thresholds in pixels: lines from minLinePixels cells, labels from minLabelPixels.
+    // On-screen thresholds in pixels: lines from minLinePixels cells, fading in until they are
+    // whole at fullLinePixels, so zooming never makes them pop; labels from minLabelPixels.
     float minLinePixels = 12.0f;
+    float fullLinePixels = 24.0f;
     float minLabelPixels = 12.0f;
     float lineWidthPixels = 2.0f;
     // Label height as a share of the cell.
     float labelScale = 0.5f;
 
     DrawKind kind() const override { return DrawKind::Grid; }
+
+    // How much of the line color shows for cells this many pixels wide: 0 below minLinePixels,
+    // rising evenly to 1 at fullLinePixels.
+    float LineOpacity(float cellPixels) const;
     Rect localBounds() const override;
 
     // Keeps room for `tiles` tiles, its memory ready, so later sizes up to that allocate nothing

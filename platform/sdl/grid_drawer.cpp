@@ -207,9 +207,9 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
     }
 
     // Grid lines on the boundaries next to outlined tiles, merged into runs.
-    if (cellX >= grid.minLinePixels) {
+    if (const float opacity = grid.LineOpacity(cellX); opacity > 0.0f) {
         const float w = std::max(1.0f, std::round(grid.lineWidthPixels));
-        const SDL_Color lc = painter.ToSdl(grid.lineColor);
+        const SDL_Color lc = painter.ToSdl(grid.lineColor, opacity);
         auto outlined = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < cols && y < rows && (flagOf[grid.Index(x, y)] & engine::GridRenderer::kOutline);
         };

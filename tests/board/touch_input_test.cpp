@@ -23,6 +23,30 @@ TEST_F(TouchInput, StillPressColorsAfterFiftyMillisecondsWhileTheFingerIsDown) {
     EXPECT_EQ(vibration->vibrations, 0);
 }
 
+TEST_F(TouchInput, AColoredCellPopsIntoPlaceAndOnlyTheLatestFewPopsRun) {
+    BuildFilled(20, 20);
+    engine::GridRenderer& grid = *board->grid();
+    const std::size_t cell = board->cells().progress.Index(4, 4);
+    Down(ScreenOf(4, 4));
+    Hold(0.07);
+    ASSERT_TRUE(Colored(4, 4));
+    EXPECT_GE(grid.scale(cell), app::BoardCells::kPopFrom - 0.01f);
+    EXPECT_LT(grid.scale(cell), 1.0f);
+    LiftAll();
+    Hold(app::BoardCells::kPopSeconds);
+    EXPECT_EQ(grid.scale(cell), 1.0f);
+    EXPECT_EQ(grid.scaledTiles(), 0);
+
+    // A burst of pops keeps only the ring's worth running; the cut ones are at full size.
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 5; ++y) board->PopField(x, y);
+    EXPECT_EQ(board->cells().activePops(), app::BoardCells::kMaxPops);
+    EXPECT_EQ(grid.scaledTiles(), static_cast<int>(app::BoardCells::kMaxPops));
+    EXPECT_EQ(grid.scale(board->cells().progress.Index(0, 0)), 1.0f);
+    Hold(app::BoardCells::kPopSeconds + 0.02);
+    EXPECT_EQ(grid.scaledTiles(), 0);
+}
+
 TEST_F(TouchInput, WrongNumberVibratesOncePerPressOnlyWhileVibrationIsOn) {
     Build(20, 20, [](int x, int y) { return x == 3 && y == 3 ? 1 : 0; });
     ASSERT_EQ(ColoringControll::activeColor, 0);

@@ -79,3 +79,18 @@ TEST(GridRendererTest, DrawListCullsTheGridByItsWholeArea) {
     list.Build(*camera);
     EXPECT_TRUE(list.items().empty());
 }
+
+TEST(GridRendererTest, LinesFadeInEvenlyBetweenTheirTwoSizes) {
+    GridRenderer g;
+    g.minLinePixels = 12;
+    g.fullLinePixels = 24;
+    struct Case {
+        float cell, opacity;
+    };
+    for (const Case& c : {Case{11.9f, 0.0f}, Case{12, 0.0f}, Case{18, 0.5f}, Case{24, 1.0f}, Case{200, 1.0f}})
+        EXPECT_FLOAT_EQ(g.LineOpacity(c.cell), c.opacity) << c.cell;
+    // No fade range: lines are whole from their first size.
+    g.fullLinePixels = 12;
+    EXPECT_FLOAT_EQ(g.LineOpacity(12), 1.0f);
+    EXPECT_FLOAT_EQ(g.LineOpacity(11), 0.0f);
+}

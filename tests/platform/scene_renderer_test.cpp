@@ -381,6 +381,11 @@ TEST_F(GridFixture, LinesRunOnlyBesideOutlinedTilesAndOnlyWhenCellsAreBigEnough)
     EXPECT_TRUE(Near(At(img, boundaryX, rowY), {0, 0, 255}));
     EXPECT_TRUE(Near(At(img, boundaryX, rowY - 24), {255, 0, 0}));  // row 1 is not outlined
     EXPECT_TRUE(Near(At(img, 6 + 72, 96 + 12), {0, 255, 0}));           // nor is column 3
+
+    // Halfway up the fade the line shows half its color over the cell's.
+    grid->fullLinePixels = 36;
+    img = Frame();
+    EXPECT_TRUE(Near(At(img, boundaryX, rowY), {128, 0, 128}));
 }
 
 TEST_F(GridFixture, LabelsDrawOnVisibleLabelledTilesFromTheirSize) {
