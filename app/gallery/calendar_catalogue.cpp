@@ -1,11 +1,15 @@
 #include "app/gallery/calendar_catalogue.hpp"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/io/resources.hpp"
+#include "engine/render/texture2d.hpp"
+#include "engine/ui/sprite.hpp"
 
 namespace app {
 
@@ -20,6 +24,27 @@ json Parse(std::string_view text) {
         return json::object();
     }
     return doc;
+}
+
+// The named image resource as a sprite whose sides keep `border` pixels when sliced; null (and
+// logged) when the entry names none that loads.
+std::shared_ptr<engine::Sprite> ArtOf(const json& e, const char* field, float border, const std::string& event) {
+    const auto it = e.find(field);
+    if (it == e.end()) return nullptr;
+    if (!it->is_string()) {
+        engine::Log::Warn("{}: event {}: {} is not a resource name; not used", CalendarCatalogue::kResource, event, field);
+        return nullptr;
+    }
+    const auto texture = engine::Resources::LoadTexture(it->get<std::string>());
+    if (!texture) {
+        engine::Log::Warn("{}: event {}: no image {}; not used", CalendarCatalogue::kResource, event, it->get<std::string>());
+        return nullptr;
+    }
+    auto sprite = engine::Sprite::Create(texture);
+    sprite->name = it->get<std::string>();
+    const float b = std::clamp(border, 0.0f, static_cast<float>(std::min(texture->width(), texture->height())) / 2.0f);
+    sprite->border = {b, b, b, b};
+    return sprite;
 }
 
 const std::string& ShippedText() {
@@ -50,6 +75,9 @@ std::vector<SpecialEventSO> CalendarCatalogue::EventsFromJson(std::string_view t
             ev.endingDay = e.at("endingDay").get<int>();
             ev.endingMonth = e.at("endingMonth").get<int>();
             ev.endsNextYear = e.value("endsNextYear", false);
+            // Art is optional: without it the row keeps its plain icon and the tiles their frame.
+            ev.categoryIconSprite = ArtOf(e, "categoryIconSprite", 0, ev.specialEventName);
+            ev.categoryBoxSprite = ArtOf(e, "categoryBoxSprite", e.value("categoryBoxBorder", 0.0f), ev.specialEventName);
             out.push_back(std::move(ev));
         } catch (const json::exception& ex) {
             engine::Log::Warn("{}: special event {} left out: {}", kResource, i, ex.what());

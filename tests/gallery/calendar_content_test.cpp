@@ -16,6 +16,8 @@
 #include "engine/core/node.hpp"
 #include "engine/core/wall_clock.hpp"
 #include "engine/io/settings_store.hpp"
+#include "engine/render/texture2d.hpp"
+#include "engine/ui/sprite.hpp"
 #include "platform/headless/headless_runner.hpp"
 
 namespace app::test {
@@ -179,6 +181,34 @@ TEST(Catalogue, ShipsTheWinterEventAndTheBonusReleases) {
     ASSERT_GE(bonus.bonusList.size(), 5u);
     EXPECT_EQ(bonus.bonusList[0].dayToStart, 1);
     EXPECT_EQ(bonus.bonusList[4].dayToStart, 3);
+}
+
+TEST(Catalogue, EveryShippedEventHasItsRowIconAndTileFrame) {
+    for (const SpecialEventSO& e : CalendarCatalogue::ShippedEvents()) {
+        SCOPED_TRACE(e.specialEventName);
+        ASSERT_TRUE(e.categoryIconSprite && e.categoryIconSprite->texture);
+        ASSERT_TRUE(e.categoryBoxSprite && e.categoryBoxSprite->texture);
+        EXPECT_GT(e.categoryIconSprite->texture->width(), 0);
+        // A frame slices: its corners keep their shape on tiles of any size.
+        EXPECT_GT(e.categoryBoxSprite->border.left, 0.0f);
+        EXPECT_LE(e.categoryBoxSprite->border.left * 2, static_cast<float>(e.categoryBoxSprite->texture->width()));
+    }
+}
+
+TEST(Catalogue, EventArtThatIsMissingOrMisnamedIsLeftOutAndTheEventStays) {
+    const char* text = R"({"specialEvents": [
+        {"specialEventName": "A", "xmlIndex": 1, "numberOfPhotos": 4, "startingDay": 1, "startingMonth": 2,
+         "endingDay": 3, "endingMonth": 4, "categoryIconSprite": "Events/NoSuchIcon", "categoryBoxSprite": 12},
+        {"specialEventName": "B", "xmlIndex": 1, "numberOfPhotos": 4, "startingDay": 1, "startingMonth": 2,
+         "endingDay": 3, "endingMonth": 4, "categoryBoxSprite": "Events/ChristmasBox", "categoryBoxBorder": 500}]})";
+    const auto events = CalendarCatalogue::EventsFromJson(text);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FALSE(events[0].categoryIconSprite);
+    EXPECT_FALSE(events[0].categoryBoxSprite);
+    ASSERT_TRUE(events[1].categoryBoxSprite);
+    EXPECT_FALSE(events[1].categoryIconSprite);
+    // A border wider than half the image is held to half of it.
+    EXPECT_EQ(events[1].categoryBoxSprite->border.left, static_cast<float>(events[1].categoryBoxSprite->texture->width()) / 2.0f);
 }
 
 TEST(Catalogue, DamagedEntriesAreLeftOutOrNeverReleased) {
