@@ -110,9 +110,9 @@ void BuildMainScene(engine::SceneBuild&) {
     MyWorksController* myWorks = LoadMyWorksScreen();
     UseMyWorksHolder(gallery, myWorks->workHolder);
     ColoringScreenParts coloring = LoadColoringScreen();
-    // The bars, drawer, dialogs, tutorial, credits and toast over every screen.
     // A finished picture's bars and lists over the board, and the share screen over both.
     FinishParts finish = LoadFinish(coloring.screen, services);
+    // The bars, drawer, dialogs, tutorial, credits and toast over every screen.
     ShellParts shell = LoadShell(myWorks);
     WireScreensToHeader(shell, gallery.screen, coloring.screen, finish.shareScreen);
     gallery.gallery->utils = &utils;

@@ -1,6 +1,8 @@
 #include <chrono>
 
 #include "app/board/pixel_art.hpp"
+#include "app/finish/custimize_controls.hpp"
+#include "app/finish/share_controller.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/picture_titles.hpp"
@@ -83,6 +85,40 @@ TEST_F(MyWorksScreenTest, ListsStartedPicturesNewestFirstAlsoAfterALanguageChang
     auto* preview = engine::Node::FindInScenes(std::string(kCard) + "Preview/Picture")->GetComponent<engine::RawImage>();
     ASSERT_TRUE(preview && preview->texture.get());
     EXPECT_EQ(preview->texture.get()->width(), record->width);
+}
+
+TEST_F(MyWorksScreenTest, AFinishedPictureIsCustomizedAndSharedFromTheDialogAndBackReturnsToMyWorks) {
+    ColorOneCell(0, 1, 10);
+    PixelArt::pixelArt->ColorAllFields();
+    runner->RunSeconds(1);
+    Back();
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(2);
+    const std::string tile = std::string(kMyWorksTiles) + "/Animals1";
+    Press(tile.c_str());
+    runner->RunFrames(2);
+    ASSERT_TRUE(Showing((std::string(kCard) + "Customize").c_str()));
+    Press((std::string(kCard) + "Customize").c_str());
+    runner->RunFrames(2);
+    EXPECT_TRUE(Showing("ColoringScreen"));
+    EXPECT_EQ(PixelArt::currentImage, 1);
+    ASSERT_TRUE(CustimizeControls::custimizeControls);
+    EXPECT_TRUE(CustimizeControls::custimizeControls->node()->activeInHierarchy());
+    EXPECT_FALSE(PixelArt::pixelArt->colorsObject->activeInHierarchy());
+    Back();
+    EXPECT_TRUE(Showing("MyWorksScreen"));
+
+    Press(tile.c_str());
+    runner->RunFrames(2);
+    Press((std::string(kCard) + "Actions/Share").c_str());
+    runner->RunFrames(2);
+    ASSERT_TRUE(ShareController::shareController);
+    EXPECT_TRUE(ShareController::shareController->node()->activeInHierarchy());
+    EXPECT_EQ(ShareController::shareController->holder, Gallery().RecordAt(0, 1));
+    EXPECT_FALSE(Showing("MyWorksScreen"));
+    Back();
+    EXPECT_TRUE(Showing("MyWorksScreen"));
+    EXPECT_TRUE(Showing("DialogLayer/MyWorksDialog"));
 }
 
 TEST_F(MyWorksScreenTest, TheFilterBarShowsFinishedOrUnfinishedPictures) {
