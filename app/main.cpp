@@ -1,6 +1,6 @@
 // Entry point: picks the platform backend and runs the app's scenes on it.
 //   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH] [--consent ANSWER]
-//            [--remote-config SOURCE] [--clock DATE]
+//            [--remote-config SOURCE] [--clock DATE] [--camera v4l2|none|synthetic[:SETTINGS]]
 
 #include <charconv>
 #include <cstdlib>
@@ -27,7 +27,12 @@
 #include "engine/io/storage_error.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "app/photo/create_picture_screen_controller.hpp"
 #include "app/photo/file_dialogs.hpp"
+#include "engine/render/camera_device.hpp"
+#include "platform/desktop/script_file_dialogs.hpp"
+#include "platform/desktop/synthetic_camera.hpp"
+#include "platform/desktop/v4l2_camera.hpp"
 #include "platform/desktop/clock_setting.hpp"
 #include "platform/desktop/desktop_consent_library.hpp"
 #include "platform/desktop/desktop_file_dialogs.hpp"
@@ -42,6 +47,7 @@ constexpr const char* kUsage =
     "usage: pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH]\n"
     "                [--consent own|accepted|not-required|silent] [--remote-config SOURCE]\n"
     "                [--clock YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]]\n"
+    "                [--camera v4l2|none|synthetic[:KEY=VALUE,...]]\n"
     "  --headless      no window: virtual clock, software drawing offscreen\n"
     "  --script FILE   play the commands in FILE (see the README)\n"
     "  --data-dir DIR  keep settings and saved pictures in DIR\n"
@@ -50,7 +56,10 @@ constexpr const char* kUsage =
     "  --consent A     what the consent step is told: own (the app's own form, the default),\n"
     "                  accepted, not-required, or silent (no answer: the own form after 10 s)\n"
     "  --remote-config SOURCE  remote values from a JSON file, a file:// or an http(s) address\n"
-    "  --clock DATE    start the wall clock at this local date and time (also $PIXELART_CLOCK)\n";
+    "  --clock DATE    start the wall clock at this local date and time (also $PIXELART_CLOCK)\n"
+    "  --camera C      the cameras: v4l2 (the machine's, the default), none, or synthetic with\n"
+    "                  count=N, size=WxH, delay=SECONDS, rotation=0|90|180|270, facing=front|back,\n"
+    "                  image=FILE.png (last), e.g. synthetic:count=2,delay=0.5\n";
 
 int Usage(const std::string& msg) {
     std::cerr << "pixelart: " << msg << "\n" << kUsage;
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
     auto consent = platform::DesktopConsentLibrary::Answer::Own;
     std::string remoteConfig;
     std::optional<platform::ClockSetting> clock;
+    std::shared_ptr<engine::CameraSystem> cameras = std::make_shared<platform::V4l2CameraSystem>();
     if (const char* env = std::getenv("PIXELART_CLOCK"); env && *env) {
         clock = platform::ClockSetting::Parse(env);
         if (!clock) return Usage("PIXELART_CLOCK needs YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]");
@@ -116,6 +126,19 @@ int main(int argc, char** argv) {
         } else if (a == "--clock") {
             if (++i >= argc || !(clock = platform::ClockSetting::Parse(argv[i])))
                 return Usage("--clock needs YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]");
+        } else if (a == "--camera") {
+            if (++i >= argc) return Usage("--camera needs v4l2, none or synthetic[:KEY=VALUE,...]");
+            const std::string_view c = argv[i];
+            std::string error;
+            if (c == "v4l2") {
+                cameras = std::make_shared<platform::V4l2CameraSystem>();
+            } else if (c == "none") {
+                cameras = nullptr;
+            } else if (auto settings = platform::SyntheticCameraSettings::Parse(c, error)) {
+                cameras = std::make_shared<platform::SyntheticCameraSystem>(std::move(*settings));
+            } else {
+                return Usage("--camera: " + (c.starts_with("synthetic") ? error : "needs v4l2, none or synthetic[:KEY=VALUE,...]"));
+            }
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -166,8 +189,13 @@ int main(int argc, char** argv) {
     // Nobody watches a headless run, so its consent answer comes at once.
     app::GDPRBridge::Install(std::make_shared<platform::DesktopConsentLibrary>(
         consent, sdl.headless ? std::chrono::milliseconds(0) : std::chrono::milliseconds(400)));
-    // The photo picker uses the desktop's file dialog.
-    app::FileDialogs::Install(std::make_shared<platform::DesktopFileDialogs>());
+    // The photo picker uses the desktop's file dialog; a script answers it itself (`pick`).
+    auto scriptDialogs = std::make_shared<platform::ScriptFileDialogs>();
+    if (sdl.script)
+        app::FileDialogs::Install(scriptDialogs);
+    else
+        app::FileDialogs::Install(std::make_shared<platform::DesktopFileDialogs>());
+    engine::CameraSystem::Install(cameras);
     // Analytics stay in local files; reminders are shown by the companion program, which only
     // a run in the window starts.
     platform::InstallDesktopServices(engine::DataFolder::Path(), remoteConfig, !sdl.headless);
@@ -187,6 +215,15 @@ int main(int argc, char** argv) {
         if (!bridge->CallEntryPoint(name, argument)) return "no entry point named " + name;
         return std::string();
     });
+    platform::ScriptPlayer::SetPickHandler([scriptDialogs](const std::optional<std::string>& path) -> std::optional<std::string> {
+        if (!scriptDialogs->Answer(path)) return std::nullopt;  // no picker open yet
+        return std::string();
+    });
+    // A file dropped on the window becomes a photo on the create-picture screen.
+    platform::ScriptPlayer::SetDropHandler([](const std::string& path) -> std::optional<std::string> {
+        if (!app::CreatePictureScreenController::OpenPhotoFile(path)) return std::nullopt;
+        return std::string();
+    });
     platform::SetStateDescriber(app::DescribeShellState);
     engine::SceneManager::LoadScene(0);
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {
@@ -204,6 +241,7 @@ int main(int argc, char** argv) {
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
     app::GDPRBridge::Install(nullptr);
     app::FileDialogs::Install(nullptr);
+    engine::CameraSystem::Install(nullptr);
     // Most settings are saved as they are written; this catches any that were not.
     engine::SettingsStore::TrySave();
     if (std::string failure = engine::SceneManager::buildFailure(); !failure.empty()) {

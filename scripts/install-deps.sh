@@ -7,7 +7,7 @@ pkgs=(
   libpng-dev libjpeg-dev libgif-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  librsvg2-bin xvfb xauth ccache zenity libnotify-bin
+  librsvg2-bin xvfb xauth ccache zenity libnotify-bin libv4l-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

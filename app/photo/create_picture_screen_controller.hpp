@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
 
 namespace engine {
+class Button;
 class Node;
-}
+}  // namespace engine
 
 namespace app {
 
-// The create-picture screen: camera or gallery photo to a picture. One instance, in
+// The create-picture screen: the live camera or a picked photo as coarse blocks, with the size
+// slider and the take-photo button (both served by CameraContoroller on the same node), the
+// gallery, switch-camera and activate-camera buttons. One instance, in
 // `createPictureScreenController`.
 class CreatePictureScreenController : public engine::BehaviourT<CreatePictureScreenController>,
                                       public engine::InstanceSlot<CreatePictureScreenController> {
@@ -18,21 +24,45 @@ public:
 
     // The screen that is shown and hidden; the controller's own node when not set.
     engine::Node* screen = nullptr;
+    // Found by name when not set.
+    engine::Button* takePhotoButton = nullptr;
+    engine::Button* galleryButton = nullptr;
+    engine::Button* swichCameraButton = nullptr;
+    engine::Node* activateCameraButton = nullptr;
 
     CreatePictureScreenController() = default;
     CreatePictureScreenController(const CreatePictureScreenController& other)
         : engine::BehaviourT<CreatePictureScreenController>(other), engine::InstanceSlot<CreatePictureScreenController>(other),
-          screen(other.screen) {}
+          screen(other.screen), takePhotoButton(other.takePhotoButton), galleryButton(other.galleryButton),
+          swichCameraButton(other.swichCameraButton), activateCameraButton(other.activateCameraButton) {}
 
     // Shows or hides the screen; the bars are set when it becomes visible (OnEnable) and the
     // title goes back to the app's name when it is hidden.
     void ActivateScreen(bool show);
-    // Back from this screen: to the gallery.
+    // Back from this screen: the camera stops and the gallery shows.
     void BackButtonClicked();
+    void OpenGallery();
+    void CameraSwichClicked();
+    void ActivateCameraClicked();
     engine::Node* ScreenNode() const;
+    bool IsShowing() const;
+    // True while the gallery picker is open; taps on the gallery button are ignored meanwhile.
+    bool pickOpen() const { return pickOpen_; }
+
+    // A photo file given to the app from outside (dropped on the window): the create-picture
+    // screen opens, over whatever was showing, and shows it. False while the app has no main
+    // scene to show it in.
+    static bool OpenPhotoFile(const std::string& path);
 
 protected:
+    void Awake() override;
+    void Start() override;
     void OnEnable() override;
+
+private:
+    bool pickOpen_ = false;
+    // Which showing of the screen this is; a pick answered in another one is dropped.
+    std::uint64_t visit_ = 0;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/scenes/gallery_screen_scene.hpp"
+#include "app/photo/camera_contoroller.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/photo/create_picture_screen_controller.hpp"
 #include "app/shell/choose_languages_anim_script.hpp"
@@ -85,6 +86,7 @@ void RegisterShellBehaviours() {
         LayoutRegistry::RegisterBehaviour<MyWorksController>("MyWorksController");
         LayoutRegistry::RegisterBehaviour<CreatePictureScreenController>("CreatePictureScreenController");
         LayoutRegistry::RegisterBehaviour<CreateNewOrChooseExistingPictureController>("CreateNewOrChooseExistingPictureController");
+        LayoutRegistry::RegisterBehaviour<CameraContoroller>("CameraContoroller");
         engine::StateBehaviourRegistry::Register<CloseDrawerBehaviour>("CloseDrawerBehaviour");
         engine::StateBehaviourRegistry::Register<ChooseLanguagesAnimScript>("ChooseLanguagesAnimScript");
         return true;
@@ -118,6 +120,10 @@ ShellParts LoadShell(MyWorksController* myWorks) {
     auto create = LoadFile("create_picture_screen.xml");
     s.createPicture = Require<CreatePictureScreenController>(create, "create_picture_screen.xml");
     s.createNewOrChoose = Require<CreateNewOrChooseExistingPictureController>(create, "create_picture_screen.xml");
+    s.camera = Require<CameraContoroller>(create, "create_picture_screen.xml");
+    for (engine::Node* root : create.roots)
+        if (root && root->name == "CameraRig") s.camera->rig = root;
+    if (!s.camera->rig) throw engine::LayoutError("create_picture_screen.xml: the camera rig is missing");
     auto bars = LoadFile("shell_bars.xml");
     s.header = Require<HeaderController>(bars, "shell_bars.xml");
     s.footer = Require<FooterController>(bars, "shell_bars.xml");

@@ -6,6 +6,7 @@ class Node;
 
 namespace app {
 
+class CameraContoroller;
 class ChooseLanguagesScreenController;
 class CreditsController;
 class CreatePictureScreenController;
@@ -38,6 +39,7 @@ struct ShellParts {
     MyWorksChooseActionDialog* myWorksDialog = nullptr;
     CreatePictureScreenController* createPicture = nullptr;
     CreateNewOrChooseExistingPictureController* createNewOrChoose = nullptr;
+    CameraContoroller* camera = nullptr;
 };
 
 // Makes the shell's behaviours known to layout files by their type names. Safe to call again.

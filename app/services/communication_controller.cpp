@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/data/time_string.hpp"
@@ -10,6 +11,7 @@
 #include "app/gallery/loader_controller.hpp"
 #include "app/gallery/loader_wrapper.hpp"
 #include "app/data/settings_keys.hpp"
+#include "app/photo/camera_contoroller.hpp"
 #include "app/services/app_event_helper.hpp"
 #include "app/services/app_review.hpp"
 #include "app/services/device_language.hpp"
@@ -25,6 +27,8 @@
 #include "engine/core/node.hpp"
 #include "engine/core/wall_clock.hpp"
 #include "engine/io/settings_store.hpp"
+#include "engine/io/read_file.hpp"
+#include "engine/render/exif_orientation.hpp"
 #include "engine/render/image_codec.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -36,8 +40,9 @@ constexpr const char* kMainScene = "MainScene";
 constexpr const char* kGalleryAlbum = "PixelArt";
 constexpr const char* kSavedToast = "Photo saved to gallery.";
 constexpr int kTextSaved = 95;
-// Pictures larger than this are refused from their header, before any pixel is decoded.
-constexpr engine::ImageLimits kPickedImageLimits{16384, 100'000'000};
+// Photos larger than this are refused from their header, before any pixel is decoded.
+constexpr engine::ImageLimits kPickedImageLimits{8192, 64'000'000};
+constexpr int kPhotoUnusableText = 97;
 
 // "PixelArt_" and the local time in hours and minutes; the gallery adds a suffix when the name is taken.
 std::string GalleryName() {
@@ -90,9 +95,10 @@ void CommunicationController::ShowCustomRateDialog(const std::string&) {
 }
 
 void CommunicationController::SaveImagePath(const std::string& path) {
-    if (std::shared_ptr<engine::Texture2D> image = LoadPickedImage(path, 2048)) {
-        if (onImagePicked) onImagePicked(std::move(image));
-    }
+    if (CameraContoroller* camera = CameraContoroller::cameraControler)
+        camera->SetPhotoPathFromGalery(path);
+    else
+        engine::Log::Info("a photo path arrived before the camera screen exists: {}", path);
 }
 
 bool CommunicationController::CallEntryPoint(std::string_view name, const std::string& argument) {
@@ -135,15 +141,22 @@ void CommunicationController::SharePhoto(const std::string& path, const char* ta
 
 bool CommunicationController::OpenLink(const std::string& url) { return OpenWebLink(url); }
 
-std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize) {
+std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize,
+                                                                          std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<engine::Texture2D> {
+        if (error) *error = why;
+        return nullptr;
+    };
     engine::DecodedImage img;
     try {
-        img = engine::LoadImageFile(path, kPickedImageLimits);
+        // ReadFileBytes takes regular files only: no folders, pipes or devices.
+        const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(path, engine::kMaxImageFileBytes);
+        img = engine::DecodeImage(bytes, kPickedImageLimits);
+        img = engine::ApplyExifOrientation(std::move(img), engine::ReadExifOrientation(bytes));
     } catch (const std::exception& ex) {
-        engine::Log::Warn("the picked image cannot be used: {}", ex.what());
-        return nullptr;
+        return fail(ex.what());
     }
-    if (img.width <= 0 || img.height <= 0) return nullptr;
+    if (img.width <= 0 || img.height <= 0) return fail(path + ": the image is empty");
     maxSize = std::max(maxSize, 1);
     const double scale = std::min(1.0, static_cast<double>(maxSize) / std::max(img.width, img.height));
     const int w = std::max(1, static_cast<int>(img.width * scale));
@@ -172,11 +185,24 @@ std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(cons
     return tex;
 }
 
-void CommunicationController::PickImage(int maxSize) {
-    PlatformServices::Current().PickImage([this, maxSize](std::optional<std::string> path) {
-        if (!path) return;  // cancelled: the screen stays as it is
-        if (std::shared_ptr<engine::Texture2D> image = LoadPickedImage(*path, maxSize))
-            if (onImagePicked) onImagePicked(std::move(image));
+void CommunicationController::ReportUnusablePhoto(const std::string& reason) {
+    engine::Log::Warn("the photo cannot be used: {}", reason);
+    MiscellaneousHelper::Library().ToastMessage(XmlParserController::ReturnLocalizedText(kPhotoUnusableText));
+}
+
+void CommunicationController::PickImage(int maxSize, std::function<void(std::shared_ptr<engine::Texture2D>)> picked) {
+    PlatformServices::Current().PickImage([maxSize, picked = std::move(picked)](std::optional<std::string> path) {
+        std::shared_ptr<engine::Texture2D> image;
+        if (path) {
+            std::string error;
+            image = LoadPickedImage(*path, maxSize, &error);
+            if (!image) ReportUnusablePhoto(error);
+        }
+        if (picked) {
+            picked(std::move(image));
+        } else if (image) {
+            if (CameraContoroller* camera = CameraContoroller::cameraControler) camera->SetPhotoPathFromGaleryNew(std::move(image));
+        }
     });
 }
 

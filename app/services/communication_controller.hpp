@@ -31,8 +31,8 @@ public:
     std::string storePageUrl = "https://quillamon.example/app";
     // Shown with every shared picture.
     std::string shareText = "Quillamon";
-    // Where a picked photo goes: the camera screen, once it exists.
-    std::function<void(std::shared_ptr<engine::Texture2D>)> onImagePicked;
+    // Longest side of a picked or dropped photo once loaded.
+    static constexpr int kPickMaxSize = 2048;
 
     CommunicationController() = default;
     CommunicationController(const CommunicationController& other)
@@ -68,7 +68,9 @@ public:
     virtual void AskUserForReview();
     virtual void RateApp();
     virtual void ShareApp(const std::string& text);
-    void PickImage(int maxSize);
+    // The gallery picker. The loaded photo goes to `picked` when given (null for a cancel or a
+    // file that cannot be used, so the caller always hears back), else to the camera screen.
+    void PickImage(int maxSize, std::function<void(std::shared_ptr<engine::Texture2D>)> picked = {});
     // Reminders, through NotificationManager. `path` names the picture kept for the reminders.
     void SqueduleNotif(int notifID, const std::string& notifText, int seconds, const std::string& path);
     // This week's Saturday at 20:30 local time; next week's once that has passed, rather than
@@ -91,9 +93,14 @@ public:
     bool OpenLink(const std::string& url);
     // This app's page in the store.
     bool OpenStorePage() { return OpenLink(storePageUrl); }
-    // Loads a picked image for display: refused when its header says it is too large, scaled
-    // down to at most `maxSize` on its longer side. Null when it cannot be read.
-    static std::shared_ptr<engine::Texture2D> LoadPickedImage(const std::string& path, int maxSize);
+    // Loads a picked or dropped photo for display: a regular file only, refused when its header
+    // says it is over 8192 pixels a side or 64 megapixels, turned as its Exif orientation says,
+    // scaled down to at most `maxSize` on its longer side. Null, with the reason in `error` when
+    // given, when it cannot be used.
+    static std::shared_ptr<engine::Texture2D> LoadPickedImage(const std::string& path, int maxSize,
+                                                              std::string* error = nullptr);
+    // Logs why a photo cannot be used and tells the user with a toast.
+    static void ReportUnusablePhoto(const std::string& reason);
 
 protected:
     // The bridge survives every scene change and runs the start step once, when it wakes.

@@ -247,6 +247,14 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             // The argument is the rest of the line after the name and one space, spaces kept.
             const std::string_view rest = Trim(line.substr(name.size()));
             c.path = rest.size() > c.name.size() + 1 ? std::string(rest.substr(c.name.size() + 1)) : std::string();
+        } else if (name == "drop" || name == "pick") {
+            c.kind = name == "drop" ? K::Drop : K::Pick;
+            c.path = std::string(Trim(line.substr(name.size())));
+            if (c.path.empty()) {
+                p.Fail(name == "drop" ? "expected drop PATH" : "expected pick PATH or pick cancel");
+                return std::nullopt;
+            }
+            c.cancel = c.kind == K::Pick && c.path == "cancel";
         } else if (name == "ready") {
             c.kind = K::Ready;
             if (!p.Arity(0, "ready with nothing after it")) return std::nullopt;
@@ -311,6 +319,19 @@ void ScriptPlayer::Next() {
     ++pc_;
     started_ = false;
     stage_ = 0;
+}
+
+bool ScriptPlayer::Waited(const ScriptCommand& c, const std::optional<std::string>& why, const char* notReady) {
+    if (!why) {
+        if (++stage_ > kOpenWaitFrames) Fail(c, notReady);
+        return false;
+    }
+    if (!why->empty()) {
+        Fail(c, *why);
+        return false;
+    }
+    Next();
+    return true;
 }
 
 void ScriptPlayer::StateDone(bool ok, const std::string& message) {
@@ -513,6 +534,18 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                 }
                 Next();
                 continue;
+            }
+            case K::Drop:
+                if (Waited(c, DropHandler() ? DropHandler()(c.path) : std::optional<std::string>("this run takes no dropped files"),
+                           "the app did not get ready to take a dropped file"))
+                    continue;
+                return f;
+            case K::Pick: {
+                const std::optional<std::string> answer = c.cancel ? std::nullopt : std::optional<std::string>(c.path);
+                if (Waited(c, PickHandler() ? PickHandler()(answer) : std::optional<std::string>("this run has no picture picker"),
+                           "no picture picker was opened"))
+                    continue;
+                return f;
             }
             case K::Ready:
                 if (ReadyHandler() && !ReadyHandler()()) {

@@ -15,7 +15,7 @@ namespace platform {
 // `canvas W H` line said otherwise, origin at the top-left corner, scaled to the drawable area
 // when played.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Key, Screenshot, State, Quit, Canvas, Type, Open, Device, Background, Foreground, Ready };
+    enum class Kind { Wait, Frames, Tap, Down, Move, Up, Pinch, KeyBack, Key, Screenshot, State, Quit, Canvas, Type, Open, Device, Background, Foreground, Ready, Drop, Pick };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;      // wait
@@ -23,7 +23,8 @@ struct ScriptCommand {
     int id = 0;                // down, move, up
     float x = 0.0f, y = 0.0f;  // tap, down, move, pinch
     float factor = 1.0f;       // pinch: above 1 spreads the fingers (zooms in)
-    std::string path;          // screenshot, state; type: the text
+    std::string path;          // screenshot, state, drop, pick; type: the text
+    bool cancel = false;       // pick: the picker is cancelled
     float canvasWidth = 0.0f, canvasHeight = 0.0f;  // canvas
     int category = 0;          // open: category code
     int index = 0;             // open: picture index
@@ -89,6 +90,16 @@ public:
     // `open`). Without a handler the command fails.
     using DeviceCallFn = std::function<std::optional<std::string>(const std::string& name, const std::string& argument)>;
     static void SetDeviceCallHandler(DeviceCallFn fn) { DeviceHandler() = std::move(fn); }
+    // A file dropped on the window (also what `drop PATH` does): "" when taken, why not, or
+    // nothing while the app cannot take one yet (the command then waits like `open`).
+    using DropFn = std::function<std::optional<std::string>(const std::string& path)>;
+    static void SetDropHandler(DropFn fn) { DropHandler() = std::move(fn); }
+    static const DropFn& dropHandler() { return DropHandler(); }
+    // What `pick PATH` and `pick cancel` do: answers the open picture picker with a path or a
+    // cancel (nullopt): "" when answered, why not, or nothing while no picker is open (the
+    // command waits like `open`).
+    using PickFn = std::function<std::optional<std::string>(const std::optional<std::string>& path)>;
+    static void SetPickHandler(PickFn fn) { PickHandler() = std::move(fn); }
     // What `ready` waits for (up to kOpenWaitFrames frames): true once the app is past its
     // start-up screens. Without a handler the app counts as ready.
     static void SetReadyHandler(std::function<bool()> fn) { ReadyHandler() = std::move(fn); }
@@ -119,6 +130,16 @@ private:
         static DeviceCallFn fn;
         return fn;
     }
+    static DropFn& DropHandler() {
+        static DropFn fn;
+        return fn;
+    }
+    static PickFn& PickHandler() {
+        static PickFn fn;
+        return fn;
+    }
+    // Runs a handler's answer: done, failed, or another frame of waiting.
+    bool Waited(const ScriptCommand& c, const std::optional<std::string>& why, const char* notReady);
     engine::Vector2 ToScreen(float x, float y) const;
     float canvasWidth_ = Script::kCanvasWidth, canvasHeight_ = Script::kCanvasHeight;
     bool IsDown(int id) const;

@@ -292,6 +292,16 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
                     default: break;
                 }
             }
+            if (e.type == SDL_DROPFILE && e.drop.file) {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                const auto& drop = ScriptPlayer::dropHandler();
+                std::optional<std::string> why = drop ? drop(path) : std::optional<std::string>("this run takes no dropped files");
+                if (!why)
+                    engine::Log::Info("dropped {} before the app could take it", path);
+                else if (!why->empty())
+                    engine::Log::Warn("dropped {}: {}", path, *why);
+            }
             if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.SetPaused(true);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetPaused(false);
             input.Handle(e, in.events);
