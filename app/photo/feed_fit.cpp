@@ -14,9 +14,7 @@ FeedFit FitAndTurn(int w, int h, int angle, bool front, int screenWidth, int scr
     if (w <= 0 || h <= 0) return fit;
     const bool rotated = angle == 90 || angle == 270;
     const long long hd = rotated ? w : h, wd = rotated ? h : w;
-    // The capture view is square: a window wider than tall counts as square, so the feed still
-    // covers the whole view.
-    const long long sw = std::max(screenWidth, 1), sh = std::max<long long>(screenHeight, sw);
+    const long long sw = std::max(screenWidth, 1), sh = std::max(screenHeight, 1);
     const double aspect = static_cast<double>(w) / h;
     double x = 0, y = 0;
     if (sh * wd > hd * sw) {  // S > Hd / Wd, compared exactly
@@ -25,6 +23,13 @@ FeedFit FitAndTurn(int w, int h, int angle, bool front, int screenWidth, int scr
     } else {
         x = 10.0 * static_cast<double>(sh) / static_cast<double>(sw);
         y = x / aspect;
+    }
+    // The capture view is a square of 10 units. A feed that would leave part of it bare (a tall
+    // picture turned on its side, a window wider than tall) is enlarged until it covers it.
+    const double shownWidth = rotated ? y : x, shownHeight = rotated ? x : y;
+    if (const double shortest = std::min(shownWidth, shownHeight); shortest < 10.0) {
+        x *= 10.0 / shortest;
+        y *= 10.0 / shortest;
     }
     const FeedSigns s = SignsFor(rotated, front);
     fit.scaleX = static_cast<float>(s.x * x);

@@ -19,7 +19,7 @@ FeedSigns SignsFor(bool rotated, bool frontFacing);
 
 // The backdrop for a W x H feed turned by `rotationAngle` degrees, on a screen of the given size in
 // pixels. Both branches keep the feed's own aspect (X / Y = W / H), so the feed is never
-// stretched; the view height is 10 units.
+// stretched, and the result always covers the 10 x 10 units the capture view sees.
 FeedFit FitAndTurn(int feedWidth, int feedHeight, int rotationAngle, bool frontFacing, int screenWidth,
                    int screenHeight);
 

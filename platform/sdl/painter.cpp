@@ -133,12 +133,17 @@ bool Painter::StretchDirect(const std::uint32_t* texels, int pitch, const SDL_Re
 
 void Painter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, bool flipX,
                    bool flipY) {
+    CopyTurned(texture, src, dst, 0.0, color, flipX, flipY);
+}
+
+void Painter::CopyTurned(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double degrees, SDL_Color color,
+                         bool flipX, bool flipY) {
     if (!texture || color.a == 0 || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
     Flush();
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++counters_.copies;
     ++counters_.calls;
 }

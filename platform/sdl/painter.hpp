@@ -41,6 +41,9 @@ public:
     void Fill(const SDL_FRect& rect, SDL_Color color);
     // `src` in texels; flips mirror the texture inside `dst`.
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, bool flipX, bool flipY);
+    // The same turned clockwise by `degrees` about the middle of `dst` (flips apply before the turn).
+    void CopyTurned(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double degrees, SDL_Color color,
+                    bool flipX, bool flipY);
     // Corners and texture coordinates (SDL texture space, v down) of a quad in any orientation;
     // a null texture fills it with the color.
     void Quad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color);

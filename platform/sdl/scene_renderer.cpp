@@ -139,6 +139,20 @@ void SceneRenderer::DrawQuadTexels(SDL_Texture* tex, const Matrix4x4& m, const R
         painter_.Copy(tex, src, dst, color, flipX, flipY);
         return;
     }
+    // A turned texture (the camera feed on its backdrop): SDL turns a copy itself. Its textured
+    // triangles lose the picture on the software renderer, sampling one texel for the whole quad.
+    const float ax = m.m[0][0], ay = m.m[1][0], bx = m.m[0][1], by = m.m[1][1];
+    const float lx = std::hypot(ax, ay), ly = std::hypot(bx, by);
+    if (tex && lx > 0.0f && ly > 0.0f && std::fabs(ax * bx + ay * by) <= 1e-4f * lx * ly) {
+        const float w = lx * local.width, h = ly * local.height;
+        const SDL_FPoint c = Px(m, local.x + local.width * 0.5f, local.y + local.height * 0.5f);
+        // The local y axis a quarter turn clockwise of the x axis: the node is mirrored.
+        const bool mirrored = ax * by - ay * bx < 0.0f;
+        // SDL turns clockwise on its y-down screen; the local x axis points at atan2(ay, ax) with y up.
+        const double angle = -std::atan2(static_cast<double>(ay), static_cast<double>(ax)) * 180.0 / 3.14159265358979323846;
+        painter_.CopyTurned(tex, src, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, angle, color, flipX, flipY != mirrored);
+        return;
+    }
     const SDL_FPoint p[4] = {Px(m, local.xMin(), local.yMin()), Px(m, local.xMax(), local.yMin()),
                              Px(m, local.xMax(), local.yMax()), Px(m, local.xMin(), local.yMax())};
     SDL_FPoint t[4] = {};

@@ -20,7 +20,9 @@
 #include "engine/core/node.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "engine/render/image_codec.hpp"
+#include "engine/render/texture2d.hpp"
 #include "engine/render/material.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "platform/headless/headless_runner.hpp"
@@ -310,6 +312,40 @@ TEST_F(AppRun, TheWinterEventTabShowsInDecemberAndNotInJuly) {
         EXPECT_NE(list.find("\"Animals\""), std::string::npos) << list;
     }
     EXPECT_EQ(std::system((Quoted(Binary()) + " --headless --clock 2026-02-30 > /dev/null 2>&1").c_str()) >> 8, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG dropped on the app becomes a picture of the user's own: the create-picture screen opens
+// in photo mode, the take-photo button makes the picture and it opens on the board; it is kept
+// among the own pictures, so the next start opens it again by its code.
+TEST_F(AppRun, ADroppedPngBecomesAnOwnPictureThatTheNextStartStillHas) {
+    const auto dir = runner->UseTempDataDir() / "drop";
+    std::filesystem::create_directories(dir);
+    engine::Texture2D photo(120, 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x)
+            photo.SetPixel32(x, y, x < 60 ? engine::Color::Bytes{200, 40, 40, 255} : engine::Color::Bytes{40, 60, 200, 255});
+    engine::WriteFileAtomic(dir / "photo.png", photo.EncodeToPNG());
+    auto read = [&](const char* name) {
+        std::ifstream in(dir / name);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::string script = "ready\nkey back\nframes 2\ndrop " + (dir / "photo.png").string() + "\nframes 10\nstate " +
+                               (dir / "create.json").string() + "\ntap 540 1508\nframes 20\nstate " + (dir / "board.json").string() +
+                               "\nquit\n";
+    ASSERT_EQ(RunApp(dir, script, "", "--headless --camera synthetic:count=1"), 0) << Output(dir);
+    EXPECT_NE(read("create.json").find("\"screen\": \"create_picture\""), std::string::npos) << read("create.json");
+    const std::string board = read("board.json");
+    EXPECT_NE(board.find("\"screen\": \"board\""), std::string::npos) << board;
+    EXPECT_NE(board.find("\"category\": 100"), std::string::npos) << board;
+    EXPECT_NE(Output(dir).find("took a 40 x 40 photo"), std::string::npos) << Output(dir);
+
+    ASSERT_EQ(RunApp(dir, "open 100 0\nstate " + (dir / "again.json").string() + "\nquit\n", "", "--headless --camera none"), 0)
+        << Output(dir);
+    EXPECT_NE(read("again.json").find("\"category\": 100"), std::string::npos) << read("again.json");
 }
 
 }  // namespace

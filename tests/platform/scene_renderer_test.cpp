@@ -216,6 +216,41 @@ TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
     EXPECT_GE(renderer.stats().texts, 3);
 }
 
+// A textured quad turned on its node keeps its picture, turned and mirrored with the node: the
+// top-left quadrant of a four-colour texture lands where the turn takes it.
+TEST_F(SceneFixture, ATurnedOrMirroredTextureIsDrawnTurnedWithItsNode) {
+    Camera* cam = MakeCamera(1.0f, {0, 0, 0});
+    auto tex = std::make_shared<Texture2D>(2, 2);
+    const Color::Bytes red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255};
+    tex->SetPixel32(0, 1, red);
+    tex->SetPixel32(1, 1, green);
+    tex->SetPixel32(0, 0, blue);
+    tex->SetPixel32(1, 0, yellow);
+    tex->Apply();
+    QuadRenderer* q = MakeQuad({0, 0, 0}, 2.0f, Material::Create("turned", Color::white(), tex));
+    struct Case {
+        float degrees, scaleX, scaleY;
+        Rgb topLeft, topRight, bottomLeft;
+    } cases[] = {
+        {0, 2, 2, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+        {90, 2, 2, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}},     // a quarter turn to the left
+        {-90, 2, 2, {0, 0, 255}, {255, 0, 0}, {255, 255, 0}},
+        {270, 2, 2, {0, 0, 255}, {255, 0, 0}, {255, 255, 0}},
+        {180, 2, 2, {255, 255, 0}, {0, 0, 255}, {0, 255, 0}},
+        {90, 2, -2, {255, 255, 0}, {0, 255, 0}, {0, 0, 255}},    // mirrored, then turned
+        {-90, -2, 2, {255, 255, 0}, {0, 255, 0}, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        q->node()->SetLocalEulerAngles({0, 0, c.degrees});
+        q->node()->SetLocalScale({c.scaleX, c.scaleY, 1});
+        runner.Step();
+        auto img = renderer.DrawCamera(*cam, 32, 32);
+        EXPECT_TRUE(Near(At(img, 8, 8), c.topLeft)) << c.degrees << " " << c.scaleX << "," << c.scaleY;
+        EXPECT_TRUE(Near(At(img, 24, 8), c.topRight)) << c.degrees << " " << c.scaleX << "," << c.scaleY;
+        EXPECT_TRUE(Near(At(img, 8, 24), c.bottomLeft)) << c.degrees << " " << c.scaleX << "," << c.scaleY;
+    }
+}
+
 TEST_F(SceneFixture, OneCameraDrawsIntoASquareImageOfAnySize) {
     Camera* cam = MakeCamera(1.0f, {0, 0, 0});
     auto mat = Material::Create("slot", {1, 0.5f, 0});

@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"BackgroundTakesNothing", "background now\n", 1, "background with nothing"},
                       BadLine{"ReadyTakesNothing", "ready now\n", 1, "ready with nothing"},
                       BadLine{"OpenNeedsTwo", "open 3\n", 1, "expected open CATEGORY INDEX"},
+                      BadLine{"DropNothing", "drop\n", 1, "expected drop PATH"},
+                      BadLine{"PickNothing", "pick  \n", 1, "expected pick PATH or pick cancel"},
                       BadLine{"OpenUnknownCode", "open 150 0\n", 1, "category code"},
                       BadLine{"OpenNegativeIndex", "open 0 -1\n", 1, "picture index"},
                       // Waits and frame counts that would never end.
@@ -290,6 +292,34 @@ TEST(ScriptPlayer, DeviceCallsReachTheHandlerWithTheirArgumentAndWaitWhileItIsNo
                          {"SaveImagePath", "/tmp/a picture.png"}, {"ShowCustomRateDialog", ""}, {"Unknown", "x"}}));
     EXPECT_TRUE(p.failed());
     EXPECT_EQ(p.error().line, 3);
+}
+
+TEST(ScriptPlayer, DropsAndPicksReachTheirHandlersAndWaitForAPickerToOpen) {
+    std::vector<std::string> dropped;
+    std::vector<std::optional<std::string>> answers;
+    int pickerClosed = 2;
+    ScriptPlayer::SetDropHandler([&](const std::string& path) -> std::optional<std::string> {
+        dropped.push_back(path);
+        return std::string();
+    });
+    ScriptPlayer::SetPickHandler([&](const std::optional<std::string>& path) -> std::optional<std::string> {
+        if (pickerClosed-- > 0) return std::nullopt;
+        answers.push_back(path);
+        return std::string();
+    });
+    ScriptPlayer p(MustParse("drop /tmp/my photo.png\npick /tmp/b.jpg\npick cancel\n"));
+    Played r = Play(p);
+    ScriptPlayer::SetDropHandler(nullptr);
+    ScriptPlayer::SetPickHandler(nullptr);
+    EXPECT_FALSE(p.failed()) << p.error().message;
+    EXPECT_EQ(r.frames.size(), 3u) << "two frames of waiting for the picker, then the one that plays the rest";
+    EXPECT_EQ(dropped, std::vector<std::string>{"/tmp/my photo.png"});
+    EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{"/tmp/b.jpg", std::nullopt}));
+
+    ScriptPlayer none(MustParse("pick cancel\n"));
+    Play(none);
+    EXPECT_TRUE(none.failed());
+    EXPECT_NE(none.error().message.find("no picture picker"), std::string::npos) << none.error().message;
 }
 
 TEST(ScriptPlayer, BackgroundAndForegroundPauseAndResumeTheApp) {
