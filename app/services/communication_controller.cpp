@@ -132,11 +132,11 @@ void CommunicationController::RateApp() {
 }
 
 void CommunicationController::ShareApp(const std::string& text) {
-    PlatformServices::Current().Share({text, storePageUrl, "", ""});
+    PlatformServices::Current().Share({text, storePageUrl, "", "", "", ""});
 }
 
 void CommunicationController::SharePhoto(const std::string& path, const char* targetApp) {
-    PlatformServices::Current().Share({shareText, "", path, targetApp});
+    PlatformServices::Current().Share({shareText, "", path, targetApp, kGalleryAlbum, GalleryName()});
 }
 
 bool CommunicationController::OpenLink(const std::string& url) { return OpenWebLink(url); }

@@ -17,6 +17,10 @@ public:
         std::string url;
         std::string imagePath;
         std::string targetApp;  // a package id, or "" to let the user choose
+        // Where a platform without a share sheet keeps the shared picture: the gallery's album
+        // and the name to save it under (made unique there).
+        std::string album;
+        std::string saveAs;
     };
 
     virtual ~PlatformServices() = default;

@@ -54,6 +54,16 @@ int CreditsCont::LoadShippedAttribution() {
         names.clear();
         return 0;
     }
+    // The decoration art of finished pictures has credits of its own, listed after the pictures'.
+    if (auto decor = engine::Resources::LoadText("Decor/credits.json")) {
+        nlohmann::json pictures = nlohmann::json::parse(*text, nullptr, false);
+        nlohmann::json art = nlohmann::json::parse(*decor, nullptr, false);
+        if (pictures.is_array() && art.is_array()) {
+            for (auto& e : art) pictures.push_back(std::move(e));
+            return LoadAttribution(pictures.dump());
+        }
+        engine::Log::Warn("decoration credits: the data is not a list");
+    }
     return LoadAttribution(*text);
 }
 

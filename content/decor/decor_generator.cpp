@@ -460,13 +460,13 @@ int main(int argc, char** argv) {
             int& k = index[p.folder == "Effects" ? 0 : p.folder == "Backgrounds" ? 1 : 2];
             p.draw().Write(out / p.folder / (std::to_string(k) + ".png"));
             credits += "  {\"name\": " + Json(p.name + " (" + p.folder.substr(0, p.folder.size() - 1) + ")") +
-                       ", \"author\": \"Quillamon team\", \"authorUrl\": \"\", \"licence\": \"CC0 1.0\"," +
+                       ", \"author\": \"Quillamon team\", \"authorUrl\": \"https://quillamon.example/\", \"licence\": \"CC0 1.0\"," +
                        " \"licenceUrl\": \"https://creativecommons.org/publicdomain/zero/1.0/\", \"licenceFile\": \"CC0-1.0\"," +
                        " \"file\": " + Json(p.folder + "/" + std::to_string(k) + ".png") + "},\n";
             ++k;
         }
         Watermark("Quillamon").Write(out / "watermark.png");
-        credits += "  {\"name\": \"Watermark\", \"author\": \"Quillamon team\", \"authorUrl\": \"\", \"licence\": \"CC0 1.0\","
+        credits += "  {\"name\": \"Watermark\", \"author\": \"Quillamon team\", \"authorUrl\": \"https://quillamon.example/\", \"licence\": \"CC0 1.0\","
                    " \"licenceUrl\": \"https://creativecommons.org/publicdomain/zero/1.0/\", \"licenceFile\": \"CC0-1.0\","
                    " \"file\": \"watermark.png\"}\n]\n";
         engine::WriteFileAtomic(out / "credits.json", credits);

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -18,6 +20,9 @@ namespace {
 constexpr std::size_t kMaxPath = 4096;
 constexpr std::uintmax_t kMaxImageBytes = 200ull << 20;
 constexpr int kMaxNameTries = 1000;
+constexpr std::size_t kMaxHelpers = 8;
+// A clipboard tool hands its picture to a server and returns; one still running after this is stuck.
+constexpr std::chrono::milliseconds kHelperTimeout{30000};
 
 // Album and base names become one path component each.
 bool IsNameComponent(std::string_view s) {
@@ -33,11 +38,55 @@ bool DesktopPlatformServices::IsSafePath(std::string_view path) {
            std::none_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
+const char* DesktopPlatformServices::Env(const char* name) const { return environment ? environment(name) : std::getenv(name); }
+
 std::filesystem::path DesktopPlatformServices::GalleryRoot() const {
     if (!picturesFolder.empty()) return picturesFolder;
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg == '/') return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / "Pictures";
+    if (const char* xdg = Env("XDG_PICTURES_DIR"); xdg && *xdg == '/') return xdg;
+    const char* homeVar = Env("HOME");
+    const std::string home = homeVar && *homeVar == '/' ? homeVar : "";
+    const char* config = Env("XDG_CONFIG_HOME");
+    const std::filesystem::path dirs = config && *config == '/' ? std::filesystem::path(config) / "user-dirs.dirs"
+                                       : !home.empty()           ? std::filesystem::path(home) / ".config" / "user-dirs.dirs"
+                                                                 : std::filesystem::path();
+    if (!dirs.empty())
+        if (std::optional<std::string> folder = PicturesFolderFromUserDirs(dirs, home)) return *folder;
+    if (!home.empty()) return std::filesystem::path(home) / "Pictures";
     return {};
+}
+
+std::vector<std::vector<std::string>> DesktopPlatformServices::ShareHelpers(const std::filesystem::path& saved) const {
+    std::vector<std::vector<std::string>> out;
+    const char* wayland = Env("WAYLAND_DISPLAY");
+    const char* x11 = Env("DISPLAY");
+    const std::optional<std::string_view> path = Env("PATH") ? std::optional<std::string_view>(Env("PATH")) : std::nullopt;
+    if (wayland && *wayland && FindOnPath("wl-copy", path))
+        out.push_back({"wl-copy", "--type", "image/png"});  // reads the picture from its input
+    else if (x11 && *x11 && FindOnPath("xclip", path))
+        out.push_back({"xclip", "-selection", "clipboard", "-t", "image/png", "-i", saved.string()});
+    if (FindOnPath("xdg-open", path)) out.push_back({"xdg-open", saved.parent_path().string()});
+    return out;
+}
+
+bool DesktopPlatformServices::Start(const std::vector<std::string>& argv, const std::filesystem::path& input) {
+    if (starter) return starter(argv, input);
+    std::erase_if(helpers_, [](Subprocess& p) { return p.Poll(); });
+    if (helpers_.size() >= kMaxHelpers) {
+        engine::Log::Warn("not starting {}: earlier helpers are still running", argv.front());
+        return false;
+    }
+    Subprocess::Options options;
+    options.timeout = kHelperTimeout;
+    options.discardStderr = true;
+    options.inputFile = input;
+    std::string error;
+    auto p = Subprocess::Start(argv, options, &error);
+    if (!p) {
+        engine::Log::Error("cannot start {}: {}", argv.front(), error);
+        return false;
+    }
+    helpers_.push_back(std::move(*p));
+    return true;
 }
 
 void DesktopPlatformServices::Share(const ShareRequest& r) {
@@ -47,6 +96,52 @@ void DesktopPlatformServices::Share(const ShareRequest& r) {
     }
     engine::Log::Info("share: text \"{}\", link \"{}\", picture \"{}\", to {}", r.text, r.url, r.imagePath,
                       r.targetApp.empty() ? std::string("the user's choice") : r.targetApp);
+    if (r.imagePath.empty()) return;
+    // No share sheet here: the picture goes where the user can pick it up.
+    const std::optional<std::string> saved =
+        SaveImageToGallery(r.imagePath, r.album.empty() ? "PixelArt" : r.album, r.saveAs.empty() ? "PixelArt" : r.saveAs);
+    if (!saved) {
+        engine::Log::Error("cannot share the picture: it could not be saved");
+        return;
+    }
+    const std::vector<std::vector<std::string>> helpers = ShareHelpers(*saved);
+    if (helpers.empty()) engine::Log::Info("no clipboard tool or file manager found; the picture is at {}", *saved);
+    for (const auto& argv : helpers) {
+        // wl-copy takes the picture on its input; the others name it as an argument.
+        const std::filesystem::path input = argv.front() == "wl-copy" ? std::filesystem::path(*saved) : std::filesystem::path();
+        std::string line;
+        for (const auto& a : argv) line += (line.empty() ? "" : " ") + a;
+        if (logHelpersOnly) {
+            engine::Log::Info("would start: {}{}", line, input.empty() ? "" : " < " + input.string());
+            continue;
+        }
+        if (Start(argv, input)) engine::Log::Info("started: {}", line);
+    }
+}
+
+std::optional<std::string> PicturesFolderFromUserDirs(const std::filesystem::path& file, const std::string& home) {
+    std::ifstream in(file);
+    std::string line;
+    while (in && std::getline(in, line)) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        const std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+        std::string value = line.substr(at + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
+        value = value.substr(1, value.size() - 2);
+        // The file's own rule: a path is absolute or starts with $HOME; nothing else is expanded.
+        if (value.rfind("$HOME", 0) == 0) {
+            if (home.empty()) return std::nullopt;
+            value = home + value.substr(5);
+        }
+        while (value.size() > 1 && value.back() == '/') value.pop_back();
+        if (value.empty() || value.front() != '/' || !DesktopPlatformServices::IsSafePath(value)) return std::nullopt;
+        // "$HOME/" alone means the desktop has no pictures folder of its own.
+        if (std::filesystem::path(value).lexically_normal() == std::filesystem::path(home).lexically_normal()) return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> DesktopPlatformServices::SaveImageToGallery(const std::string& path, const std::string& album,

@@ -19,7 +19,7 @@ std::optional<std::filesystem::path> FindOnPath(std::string_view program,
 // A child program started with an argument vector, never through a shell, so no argument is
 // ever read as shell syntax. Desktop services (dialogs, notifications, the link opener) start
 // one and call Poll() once per frame until it reports the end; nothing here blocks unless asked
-// to (Wait). The child reads /dev/null as its input. Destroying a running Subprocess kills it
+// to (Wait). The child reads /dev/null as its input, or the file Options::inputFile names. Destroying a running Subprocess kills it
 // and reaps it, so no child outlives its owner and none is left a zombie.
 //
 //     auto p = platform::Subprocess::Start({"zenity", "--file-selection"}, {.captureStdout = true}, &error);
@@ -31,6 +31,8 @@ public:
         bool discardStderr = false;   // send its error output to /dev/null instead of ours
         // "NAME=value" entries that replace or add to this process's environment for the child.
         std::vector<std::string> environment;
+        // The child's standard input; /dev/null when empty.
+        std::filesystem::path inputFile;
         // Poll() kills a child still running this long after its start; zero means never.
         std::chrono::milliseconds timeout{0};
     };

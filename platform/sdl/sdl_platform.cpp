@@ -75,7 +75,10 @@ public:
             library->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
         }
         app::MiscellaneousHelper::Install(std::move(library));
-        app::PlatformServices::Install(std::make_shared<DesktopPlatformServices>());
+        auto services = std::make_shared<DesktopPlatformServices>();
+        // Nobody is at a headless run to see a clipboard or a file manager either.
+        services->logHelpersOnly = engine::Application::isHeadless;
+        app::PlatformServices::Install(std::move(services));
         app::WebRequests::Install(std::make_shared<CurlWebClient>());
     }
     ~FrameDriver() {

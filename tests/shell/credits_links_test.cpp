@@ -36,6 +36,10 @@ TEST_F(CreditsTest, OneRowPerShippedCreditInOrderAndTheRowsFollowTheScroll) {
     auto text = engine::Resources::LoadText("attribution.json");
     ASSERT_TRUE(text) << "the build ships the attribution data";
     nlohmann::json doc = nlohmann::json::parse(*text);
+    // The decoration art's credits follow the pictures'.
+    auto decor = engine::Resources::LoadText("Decor/credits.json");
+    ASSERT_TRUE(decor) << "the build ships the decoration credits";
+    for (const auto& e : nlohmann::json::parse(*decor)) doc.push_back(e);
     Open();
     CreditsCont& list = List();
     ASSERT_EQ(list.count(), static_cast<int>(doc.size()));

@@ -1,0 +1,85 @@
+// One run of the app binary that finishes a picture, decorates it and saves it to the pictures
+// folder, as a user would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/render/image_codec.hpp"
+#include "tests/engine/io_temp_dir.hpp"
+#include "tests/platform/returning_user.hpp"
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// Taps in the 1080 x 1920 units of the layouts.
+constexpr const char* kScript = R"(ready
+open 0 0
+frames 10
+key back
+frames 5
+tap 675 1608
+wait 4
+tap 675 1608
+wait 8
+tap 540 1560
+wait 1
+key back
+frames 5
+tap 135 1700
+wait 1
+tap 540 1236
+wait 0.3
+tap 524 1423
+wait 0.3
+tap 852 1236
+wait 0.3
+tap 524 1423
+wait 0.3
+tap 790 1720
+wait 0.5
+tap 675 1700
+wait 1
+state state.json
+quit
+)";
+
+TEST(FinishRun, FinishesDecoratesAndSavesAPictureToThePicturesFolder) {
+    engine_test::TempDir dir;
+    std::ofstream(dir / "run.txt") << kScript;
+    SeedReturningUser(dir / "data");
+    const std::filesystem::path binary = std::filesystem::path(PIXELART_BINARY_DIR) / "bin" / "pixelart";
+    const std::string cmd = "cd " + Quoted(dir.path()) + " && SDL_AUDIODRIVER=dummy XDG_PICTURES_DIR=" + Quoted(dir / "Pictures") +
+                            " timeout 180 " + Quoted(binary) + " --headless --data-dir " + Quoted(dir / "data") +
+                            " --script run.txt " + kPassStartUp + " > out.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream out(dir / "out.txt");
+    const std::string log{std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log;
+
+    std::filesystem::path saved;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "Pictures" / "PixelArt")) saved = e.path();
+    ASSERT_FALSE(saved.empty()) << log;
+    EXPECT_EQ(saved.filename().string().rfind("PixelArt_", 0), 0u);
+    EXPECT_EQ(saved.filename().string().find(':'), std::string::npos);
+    const auto img = engine::LoadImageFile(saved);
+    ASSERT_EQ(img.width, 1080);
+    ASSERT_EQ(img.height, 960);
+    auto at = [&](int x, int y) { return &img.rgba[(static_cast<std::size_t>(y) * 1080 + static_cast<std::size_t>(x)) * 4]; };
+    // The corner shows the peach background, the left border the gilt frame, opaque throughout.
+    const std::uint8_t* corner = at(8, 8);
+    EXPECT_NEAR(corner[0], 0xFF, 6);
+    EXPECT_NEAR(corner[1], 0xE4, 6);
+    EXPECT_NEAR(corner[2], 0xD6, 6);
+    const std::uint8_t* frame = at(120, 480);
+    EXPECT_GT(frame[0], 150);
+    EXPECT_LT(frame[2], 180) << "gold, not the peach background or the board's white mat";
+    for (int x = 0; x < 1080; x += 97) EXPECT_EQ(at(x, 900)[3], 255);
+    EXPECT_NE(log.find("saved "), std::string::npos);
+}
+
+}  // namespace
