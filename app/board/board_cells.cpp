@@ -83,26 +83,33 @@ bool BoardCells::IsTouchable(std::size_t i) const {
 void BoardCells::Pop(std::size_t i, double now) {
     if (!grid || i >= progress.cellCount()) return;
     DropPop(i);
-    ActivePop& slot = pops_[nextPop_];
-    if (slot.active && grid) grid->SetScale(slot.cell, 1.0f);
-    slot = {static_cast<std::uint32_t>(i), true, now};
-    nextPop_ = (nextPop_ + 1) % kMaxPops;
+    if (popCount_ == kMaxPops) DropOldestPop();
+    PopAt(popCount_) = {static_cast<std::uint32_t>(i), true, now};
+    ++popCount_;
     grid->SetScale(i, kPopFrom);
+}
+
+void BoardCells::DropOldestPop() {
+    ActivePop& p = PopAt(0);
+    if (p.active && grid) grid->SetScale(p.cell, 1.0f);
+    popHead_ = (popHead_ + 1) % kMaxPops;
+    --popCount_;
 }
 
 std::size_t BoardCells::activePops() const {
     std::size_t n = 0;
-    for (const ActivePop& p : pops_) n += p.active;
+    for (std::size_t k = 0; k < popCount_; ++k) n += pops_[(popHead_ + k) % kMaxPops].active;
     return n;
 }
 
 void BoardCells::DropPop(std::size_t i) {
-    for (ActivePop& p : pops_)
-        if (p.active && p.cell == i) p.active = false;
+    for (std::size_t k = 0; k < popCount_; ++k)
+        if (ActivePop& p = PopAt(k); p.active && p.cell == i) p.active = false;
 }
 
 void BoardCells::DropPops() {
-    for (ActivePop& p : pops_) p.active = false;
+    popHead_ = 0;
+    popCount_ = 0;
 }
 
 void BoardCells::Shrink(std::size_t i, float scale, double until) {
@@ -121,14 +128,13 @@ void BoardCells::ReturnScale(std::size_t i) {
 }
 
 void BoardCells::Update(double now) {
-    for (ActivePop& p : pops_) {
-        if (!p.active) continue;
-        const double t = (now - p.start) / kPopSeconds;
-        if (t >= 1.0) p.active = false;
+    while (popCount_ > 0 && (!PopAt(0).active || now - PopAt(0).start >= kPopSeconds)) DropOldestPop();
+    for (std::size_t k = 0; k < popCount_; ++k) {
+        const ActivePop& p = PopAt(k);
+        if (!p.active || !grid) continue;
         // Ease out: quick at first, settling into place.
-        const float u = static_cast<float>(std::clamp(t, 0.0, 1.0));
-        const float eased = 1.0f - (1.0f - u) * (1.0f - u);
-        if (grid) grid->SetScale(p.cell, p.active ? kPopFrom + (1.0f - kPopFrom) * eased : 1.0f);
+        const float u = static_cast<float>(std::clamp((now - p.start) / kPopSeconds, 0.0, 1.0));
+        grid->SetScale(p.cell, kPopFrom + (1.0f - kPopFrom) * (1.0f - (1.0f - u) * (1.0f - u)));
     }
     if (shrunk_.empty()) return;
     std::erase_if(shrunk_, [&](const Pending& p) {

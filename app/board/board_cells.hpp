@@ -78,14 +78,18 @@ private:
         float until;
     };
     std::vector<Pending> shrunk_;
-    // A small ring, so coloring never allocates and a frame looks at no more than kMaxPops cells.
+    // A small ring in start order, so coloring never allocates and a frame looks only at the
+    // pops still running. Every pop lasts as long, so they end oldest first.
     struct ActivePop {
         std::uint32_t cell = 0;
         bool active = false;
         double start = 0.0;
     };
     std::array<ActivePop, kMaxPops> pops_{};
-    std::size_t nextPop_ = 0;
+    std::size_t popHead_ = 0;
+    std::size_t popCount_ = 0;
+    ActivePop& PopAt(std::size_t k) { return pops_[(popHead_ + k) % kMaxPops]; }
+    void DropOldestPop();
     void DropPops();
     void DropPop(std::size_t i);
 };
