@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -78,9 +79,18 @@ struct Open {
     long faults = 0;
     long long bytes = 0;
 };
+// Pushes the board's memory out of the processor's caches, as browsing the gallery between two
+// opens would, so neither open finds the other's leftovers there.
+void EvictCaches() {
+    static std::vector<std::uint64_t> sweep(std::size_t{64} << 17);  // 64 MiB, past any cache here
+    for (std::uint64_t& v : sweep) v += 1;
+    benchmark::DoNotOptimize(sweep.data());
+}
+
 Open OpenInFreshBoard(bool reserve, bool reopen) {
     malloc_trim(0);
     auto scene = std::make_unique<bench::BoardScene>(kLarge, reopen, reserve);
+    EvictCaches();
     Open o;
     o.bytes = bench::allocatedBytes.load();
     o.faults = MinorFaults();
