@@ -319,9 +319,9 @@ TEST_F(AppRun, TheWinterEventTabShowsInDecemberAndNotInJuly) {
 namespace {
 
 // A PNG dropped on the app becomes a picture of the user's own: the create-picture screen opens
-// in photo mode, the take-photo button makes the picture and it opens on the board; it is kept
-// among the own pictures, so the next start opens it again by its code.
-TEST_F(AppRun, ADroppedPngBecomesAnOwnPictureThatTheNextStartStillHas) {
+// in photo mode, the take-photo button makes the picture and it opens on the board; My Works
+// lists it, and it is kept among the own pictures, so the next start opens it again by its code.
+TEST_F(AppRun, ADroppedPngBecomesAMyWorksPictureThatTheNextStartStillHas) {
     const auto dir = runner->UseTempDataDir() / "drop";
     std::filesystem::create_directories(dir);
     engine::Texture2D photo(120, 90);
@@ -335,13 +335,16 @@ TEST_F(AppRun, ADroppedPngBecomesAnOwnPictureThatTheNextStartStillHas) {
     };
     const std::string script = "ready\nkey back\nframes 2\ndrop " + (dir / "photo.png").string() + "\nframes 10\nstate " +
                                (dir / "create.json").string() + "\ntap 540 1508\nframes 20\nstate " + (dir / "board.json").string() +
-                               "\nquit\n";
+                               "\nkey back\nframes 5\ntap 675 1836\nframes 5\nstate " + (dir / "works.json").string() + "\nquit\n";
     ASSERT_EQ(RunApp(dir, script, "", "--headless --camera synthetic:count=1"), 0) << Output(dir);
     EXPECT_NE(read("create.json").find("\"screen\": \"create_picture\""), std::string::npos) << read("create.json");
     const std::string board = read("board.json");
     EXPECT_NE(board.find("\"screen\": \"board\""), std::string::npos) << board;
     EXPECT_NE(board.find("\"category\": 100"), std::string::npos) << board;
     EXPECT_NE(Output(dir).find("took a 40 x 40 photo"), std::string::npos) << Output(dir);
+    const std::string works = read("works.json");
+    EXPECT_NE(works.find("\"screen\": \"my_works\""), std::string::npos) << works;
+    EXPECT_NE(works.find("\"customImage0\""), std::string::npos) << works;
 
     ASSERT_EQ(RunApp(dir, "open 100 0\nstate " + (dir / "again.json").string() + "\nquit\n", "", "--headless --camera none"), 0)
         << Output(dir);
