@@ -1,5 +1,6 @@
 #include "app/finish/share_controller.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace app {
@@ -157,6 +159,13 @@ void ShareController::CreatePhoto() {
     tempTex->wrapMode = engine::WrapMode::Clamp;
     tempTex->Apply();
     ShowImage(image, true, tempTex, true);
+    // Fitted into the square the layout gives it, keeping the picture's proportions.
+    if (auto* rect = image ? engine::RectTransform::Of(image->node()) : nullptr) {
+        const float side = std::max(rect->sizeDelta().x, rect->sizeDelta().y);
+        const float w = static_cast<float>(std::max(holder->width, 1)), h = static_cast<float>(std::max(holder->height, 1));
+        const float k = side / std::max(w, h);
+        rect->SetSizeDelta({w * k, h * k});
+    }
 }
 
 void ShareController::SetUpShareOffers() {
