@@ -126,17 +126,17 @@ void SceneRenderer::DrawQuadTexels(SDL_Texture* tex, const Matrix4x4& m, const R
         if (dst.x >= static_cast<float>(target_.width()) || dst.y >= static_cast<float>(height_) || dst.x + dst.w <= 0 ||
             dst.y + dst.h <= 0)
             return;
+        // Edges rounded one by one, so neighbouring cells (and the nine pieces of a sliced image)
+        // meet without a seam or an overlap.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         if (!tex) {
-            // Edges rounded one by one, so neighbouring cells meet without a seam or an overlap.
-            const float x0 = std::round(dst.x), y0 = std::round(dst.y);
-            painter_.Fill({x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0}, color);
+            painter_.Fill(snapped, color);
             return;
         }
-        // Within a pixel of the texture's own size: put it on whole pixels unscaled, which is
-        // both sharper and much cheaper than a scaled copy.
-        if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.75f && std::fabs(dst.h - static_cast<float>(src.h)) < 0.75f)
-            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
-        painter_.Copy(tex, src, dst, color, flipX, flipY);
+        // A quad of the texture's own size stays that size on whole pixels, so it is copied
+        // unscaled (sharper and much cheaper); one thinner than half a pixel keeps its place.
+        painter_.Copy(tex, src, snapped.w > 0 && snapped.h > 0 ? snapped : dst, color, flipX, flipY);
         return;
     }
     // A turned texture (the camera feed on its backdrop): SDL turns a copy itself. Its textured

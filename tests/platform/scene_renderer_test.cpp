@@ -332,6 +332,40 @@ TEST_F(SceneFixture, SlicedImagesKeepTheirCornersAndStretchTheMiddle) {
     EXPECT_TRUE(Near(At(shot, 97, 44), {255, 0, 0}, 10));   // upper-right corner
 }
 
+// A sliced image at places and sizes off the pixel grid: its nine pieces meet on whole pixels,
+// with no lighter seam where a corner drawn at its texture's size meets the stretched middle.
+TEST_F(SceneFixture, SlicedImagePiecesMeetWithoutASeamOffThePixelGrid) {
+    Node* canvas = MakeCanvas();
+    auto tex = std::make_shared<Texture2D>(80, 80);
+    tex->Fill({1, 1, 1});
+    tex->Apply();
+    auto sprite = Sprite::Create(tex);
+    sprite->border = {40, 40, 40, 40};
+    for (int step = 0; step < 40; ++step) {
+        const float x = 20.0f + static_cast<float>(step % 10) * 0.1f, w = 100.0f + static_cast<float>(step / 10) * 0.25f;
+        for (const auto& c : canvas->children()) Node::Destroy(c.get());
+        runner.Step();
+        // Ten times the canvas scale: one unit a pixel, so the corners keep their texture's size.
+        Node* box = Box(canvas, {x, 100.0f, w, 80.0f});
+        box->SetLocalScale({10, 10, 1});
+        auto* img = box->AddComponent<Image>();
+        img->sprite = sprite;
+        img->type = Image::Type::Sliced;
+        img->color = {1, 0, 0, 1};
+        auto shot = Frame();
+        const int row = 192 - 50;  // the box runs from 10 to 90 pixels above the bottom
+        int first = -1, last = -1;
+        for (int px = 0; px < 108; ++px)
+            if (Near(At(shot, px, row), {255, 0, 0}, 10)) {
+                if (first < 0) first = px;
+                last = px;
+            }
+        ASSERT_GE(first, 0) << x;
+        for (int px = first; px <= last; ++px)
+            EXPECT_TRUE(Near(At(shot, px, row), {255, 0, 0}, 10)) << "x " << x << " w " << w << " pixel " << px;
+    }
+}
+
 }  // namespace
 
 namespace {
