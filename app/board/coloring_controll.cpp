@@ -104,6 +104,9 @@ void ColoringControll::CollectBoardTouches() {
 }
 
 void ColoringControll::Update() {
+    // A finished picture stays framed for decorating and for the band a share or save captures.
+    for (engine::Button* b : {zoomInButton, zoomOutButton})
+        if (b && b->node()->activeSelf() == PixelArt::blockPanAndZoom) b->node()->SetActive(!PixelArt::blockPanAndZoom);
     if (finishedPhoto) {
         ResetZoomAndPanForEffects();
         return;

@@ -46,6 +46,9 @@ std::vector<std::string> Files(const std::filesystem::path& folder) {
 
 TEST_F(FinishTest, CustomizeChoosesEffectBackgroundAndFrameAndStartsAtNoneEveryTime) {
     FinishAndContinue();
+    // The finished picture keeps the framing the band is captured with: no zoom buttons.
+    EXPECT_FALSE(Showing("ColoringScreen/Canvas/ZoomInButton"));
+    EXPECT_FALSE(Showing("ColoringScreen/Canvas/ZoomOutButton"));
     Press((std::string(kActions) + "/Row/Customize").c_str());
     runner->RunFrames(2);
     ASSERT_TRUE(Showing(kBar));
