@@ -652,8 +652,10 @@ void AllCategoriesController::RefreshBonusPhoto(const std::shared_ptr<PixelArtPh
 
 void AllCategoriesController::GenerateCustomPhoto(const std::shared_ptr<PixelArtPhotoHolder>& record, int k) {
     if (!record) return;
-    gallery_tiles::Make(pageTileTemplate, myWorkHolder, kCustomMarker + std::to_string(k), Tap::MyWorksActions, *record,
-                        PhotoTileController::MakeThumbnail(*record), false);
+    engine::Node* tile = gallery_tiles::Make(pageTileTemplate, myWorkHolder, kCustomMarker + std::to_string(k), Tap::MyWorksActions,
+                                             *record, PhotoTileController::MakeThumbnail(*record), false);
+    // A picture made from a photo carries the camera mark.
+    if (engine::Node* mark = tile ? tile->Find("PhotoMark") : nullptr) mark->SetActive(true);
 }
 
 void AllCategoriesController::RefreshCustomPhoto(const std::shared_ptr<PixelArtPhotoHolder>& record, int k) {

@@ -95,6 +95,7 @@ TEST_F(MyWorksScreenTest, AFinishedPictureIsCustomizedAndSharedFromTheDialogAndB
     Press("ShellBars/Footer/myWorksButton");
     runner->RunFrames(2);
     const std::string tile = std::string(kMyWorksTiles) + "/Animals1";
+    EXPECT_FALSE(Showing((tile + "/PhotoMark").c_str())) << "a catalogue picture has no camera mark";
     Press(tile.c_str());
     runner->RunFrames(2);
     ASSERT_TRUE(Showing((std::string(kCard) + "Customize").c_str()));
@@ -119,6 +120,29 @@ TEST_F(MyWorksScreenTest, AFinishedPictureIsCustomizedAndSharedFromTheDialogAndB
     Back();
     EXPECT_TRUE(Showing("MyWorksScreen"));
     EXPECT_TRUE(Showing("DialogLayer/MyWorksDialog"));
+}
+
+TEST_F(MyWorksScreenTest, AnOwnPictureIsNamedAsOneAndItsDialogDeletesIt) {
+    auto own = std::make_shared<PixelArtPhotoHolder>();
+    own->InitializeFromPixels(4, 4, [](int x, int y) { return (x + y) % 2 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 1, 1}; }, 7);
+    own->isFromDevice = true;
+    Gallery().AddCustomHolderToMulti(own);  // as the camera does: it opens on the board
+    runner->RunFrames(2);
+    Back();
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(2);
+    ASSERT_EQ(ListedTiles(), (std::vector<std::string>{"customImage0"}));
+    EXPECT_TRUE(Showing((std::string(kMyWorksTiles) + "/customImage0/PhotoMark").c_str()));
+    Press((std::string(kMyWorksTiles) + "/customImage0").c_str());
+    runner->RunFrames(2);
+    EXPECT_EQ(TextAt(std::string(kCard) + "Title"), "My picture");
+    EXPECT_EQ(TextAt(std::string(kCard) + "Details"), "4x4 · 2 colors · 0% colored");
+    Press((std::string(kCard) + "Actions/Delete").c_str());
+    runner->RunFrames(2);
+    EXPECT_FALSE(Showing("DialogLayer/MyWorksDialog"));
+    EXPECT_EQ(ListedTiles(), std::vector<std::string>{});
+    EXPECT_TRUE(Showing("MyWorksScreen/Empty"));
+    EXPECT_FALSE(Gallery().RecordAt(100, 0));
 }
 
 TEST_F(MyWorksScreenTest, TheFilterBarShowsFinishedOrUnfinishedPictures) {
