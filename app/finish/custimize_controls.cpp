@@ -6,6 +6,7 @@
 #include "app/finish/choosing_filter_view.hpp"
 #include "app/finish/choosing_frame_view.hpp"
 #include "app/finish/finished_photo_choose_action_controller.hpp"
+#include "app/finish/slot_button.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/shell/header_controller.hpp"
 #include "app/shell/shell_parts.hpp"
@@ -40,11 +41,6 @@ void HideLists() {
     ShowNode(PanelOfFrames(), false);
 }
 
-template <class F>
-void Bind(engine::Node* n, F&& action) {
-    if (auto* button = n ? n->GetComponent<engine::Button>() : nullptr) button->onClick.AddListener(std::forward<F>(action));
-}
-
 void StyleTab(engine::Node* tab, bool active, const engine::Color& activeColor, const engine::Color& inactive) {
     if (!tab) return;
     ShowNode(tab->Find("Highlight"), active);
@@ -57,17 +53,11 @@ void StyleTab(engine::Node* tab, bool active, const engine::Color& activeColor, 
 void CustimizeControls::Start() {
     if (bound_) return;
     bound_ = true;
-    // Through the slot, so a press during tear-down does nothing.
-    auto via = [](void (CustimizeControls::*action)()) {
-        return [action] {
-            if (CustimizeControls* c = CustimizeControls::custimizeControls) (c->*action)();
-        };
-    };
-    Bind(AddTectureButton, via(&CustimizeControls::AddTexturelicked));
-    Bind(AddBackgroundeButton, via(&CustimizeControls::AddbackgroundClicked));
-    Bind(AddFrameButton, via(&CustimizeControls::AddFrameClicked));
-    Bind(DoneEditingButton, via(&CustimizeControls::DoneEditingClicked));
-    Bind(RestartButton, via(&CustimizeControls::RestartClicked));
+    BindThroughSlot(AddTectureButton, custimizeControls, &CustimizeControls::AddTexturelicked);
+    BindThroughSlot(AddBackgroundeButton, custimizeControls, &CustimizeControls::AddbackgroundClicked);
+    BindThroughSlot(AddFrameButton, custimizeControls, &CustimizeControls::AddFrameClicked);
+    BindThroughSlot(DoneEditingButton, custimizeControls, &CustimizeControls::DoneEditingClicked);
+    BindThroughSlot(RestartButton, custimizeControls, &CustimizeControls::RestartClicked);
 }
 
 void CustimizeControls::Activate(bool show) {

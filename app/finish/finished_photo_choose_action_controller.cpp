@@ -5,6 +5,7 @@
 #include "app/finish/choosing_filter_view.hpp"
 #include "app/finish/custimize_controls.hpp"
 #include "app/finish/save_photo_helper.hpp"
+#include "app/finish/slot_button.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/shell_parts.hpp"
@@ -12,25 +13,11 @@
 
 namespace app {
 
-namespace {
-
-template <class T>
-void Bind(engine::Node* n, engine::Instance<T> slot, void (T::*action)()) {
-    auto* button = n ? n->GetComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    // Through the slot, so a press during tear-down does nothing.
-    button->onClick.AddListener([slot, action] {
-        if (T* t = slot.get()) (t->*action)();
-    });
-}
-
-}  // namespace
-
 void FinishedPhotoChooseActionController::Start() {
-    Bind(custimizeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::CustimizeClicked);
-    Bind(shareButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::ShareClicked);
-    Bind(homeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::HomeClicked);
-    Bind(saveButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::SaveClicked);
+    BindThroughSlot(custimizeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::CustimizeClicked);
+    BindThroughSlot(shareButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::ShareClicked);
+    BindThroughSlot(homeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::HomeClicked);
+    BindThroughSlot(saveButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::SaveClicked);
 }
 
 void FinishedPhotoChooseActionController::CustimizeClicked() {
@@ -52,11 +39,11 @@ void FinishedPhotoChooseActionController::SaveClicked() {
 }
 
 void FinishedChooseActionDialog::Start() {
-    Bind(addFilterButton, finishedChooseActionDialog, &FinishedChooseActionDialog::AddFilterClicked);
-    Bind(addBackGroundButton, finishedChooseActionDialog, &FinishedChooseActionDialog::AddBackgroundlicked);
-    Bind(shareButton, finishedChooseActionDialog, &FinishedChooseActionDialog::ShareClicked);
-    Bind(homeButton, finishedChooseActionDialog, &FinishedChooseActionDialog::HomeClicked);
-    Bind(closeButton, finishedChooseActionDialog, &FinishedChooseActionDialog::CloseClicked);
+    BindThroughSlot(addFilterButton, finishedChooseActionDialog, &FinishedChooseActionDialog::AddFilterClicked);
+    BindThroughSlot(addBackGroundButton, finishedChooseActionDialog, &FinishedChooseActionDialog::AddBackgroundlicked);
+    BindThroughSlot(shareButton, finishedChooseActionDialog, &FinishedChooseActionDialog::ShareClicked);
+    BindThroughSlot(homeButton, finishedChooseActionDialog, &FinishedChooseActionDialog::HomeClicked);
+    BindThroughSlot(closeButton, finishedChooseActionDialog, &FinishedChooseActionDialog::CloseClicked);
 }
 
 void FinishedChooseActionDialog::AddFilterClicked() {

@@ -290,3 +290,26 @@ TEST_F(FinishTest, TheBridgeEntryPointSavesTheFinishedPicture) {
 
 }  // namespace
 }  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST_F(FinishTest, RestartOnTheCustomizationBarColorsThePictureAnew) {
+    FinishAndContinue();
+    Press((std::string(kActions) + "/Row/Customize").c_str());
+    runner->RunFrames(1);
+    Press((std::string(kBar) + "/Sheet/Restart").c_str());
+    runner->RunFrames(2);
+    EXPECT_FALSE(Showing(kBar));
+    EXPECT_TRUE(Showing("ColoringScreen/Canvas/Colors"));
+    EXPECT_TRUE(Showing("ColoringScreen/Canvas/Tools"));
+    EXPECT_FALSE(PixelArt::blockPanAndZoom) << "the board takes touches again";
+    EXPECT_TRUE(Showing("ColoringScreen/Canvas/ZoomInButton"));
+    const auto record = AllCategoriesController::allCategoriesController->RecordAt(0, 0);
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->isFinished);
+    EXPECT_EQ(std::count(record->isColored.begin(), record->isColored.end(), 1), 0);
+}
+
+}  // namespace
+}  // namespace app::test
