@@ -352,3 +352,28 @@ TEST_F(AppRun, ADroppedPngBecomesAMyWorksPictureThatTheNextStartStillHas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two pictures colored one after the other with the tornado, then My Works: the binary lists
+// both, the last one edited first.
+TEST_F(AppRun, MyWorksListsTheStartedPicturesNewestFirst) {
+    const auto dir = runner->UseTempDataDir() / "myworks";
+    std::filesystem::create_directories(dir);
+    const auto state = dir / "state.json";
+    const std::string tornado = "frames 10\ntap 675 1600\nframes 5\ntap 540 800\nwait 4\nkey back\nwait 1\n";
+    // The tutorial of the first entry goes first, so the back key leaves the board.
+    ASSERT_EQ(RunApp(dir, "ready\nkey back\nframes 2\nopen 0 3\n" + tornado + "open 1 0\n" + tornado + "tap 675 1830\nwait 1\nstate " + state.string() + "\nquit\n",
+                     "", "--headless"),
+              0)
+        << Output(dir);
+    std::ifstream in(state);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("\"screen\": \"my_works\""), std::string::npos) << text.substr(0, 200);
+    const auto anime = text.find("\"name\": \"Anime0\""), animals = text.find("\"name\": \"Animals3\"");
+    ASSERT_NE(anime, std::string::npos) << text;
+    ASSERT_NE(animals, std::string::npos) << text;
+    EXPECT_LT(anime, animals) << "the later edit comes first";
+}
+
+}  // namespace
