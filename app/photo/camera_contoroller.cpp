@@ -22,6 +22,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/scene/layout.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kPictureId = 45;
 constexpr double kStartPause = 0.2;
+constexpr float kNothingToTakeAlpha = 0.4f;
 
 std::shared_ptr<engine::Material> MaterialOn(engine::Node* n, const char* name) {
     auto* quad = n ? n->GetComponent<engine::QuadRenderer>() : nullptr;
@@ -338,6 +340,9 @@ void CameraContoroller::Update() {
         }
     }
     RefreshPreview();
+    // The take-photo button fades while there is nothing to take.
+    if (auto* group = TakePhotoButton ? TakePhotoButton->GetComponent<engine::CanvasGroup>() : nullptr)
+        group->alpha = HasPicture() ? 1.0f : kNothingToTakeAlpha;
 }
 
 void CameraContoroller::RefreshPreview() {

@@ -10,6 +10,7 @@
 #include "camera_screen_fixture.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/render/texture2d.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 
 namespace app::test {
@@ -70,11 +71,15 @@ TEST_F(CameraScreenTest, FramesUnderFiftyPixelsAreNotShownAndThereIsNothingToTak
     ASSERT_TRUE(Camera().cameraTexture);
     EXPECT_LT(Camera().cameraTexture->height(), CameraContoroller::kMinFeedSide);
     EXPECT_FALSE(Shown(Camera().backgroundTrans));
+    auto* takeGroup = Camera().TakePhotoButton->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(takeGroup);
+    EXPECT_LT(takeGroup->alpha, 1.0f) << "nothing to take: the button is faded";
     Camera().TakePhoto();
     runner->RunFrames(3);
     EXPECT_EQ(OwnPictures(), 0u);
     runner->RunSeconds(1);
     EXPECT_TRUE(Shown(Camera().backgroundTrans));
+    EXPECT_EQ(takeGroup->alpha, 1.0f);
     Back();
 
     // A feed that only ever sends tiny frames never counts as started.
