@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/category_code.hpp"
 #include "app/data/save_retry.hpp"
 #include "app/data/user_notice.hpp"
 #include "app/finish/choosing_background_view.hpp"
@@ -14,6 +15,7 @@
 #include "app/finish/choosing_frame_view.hpp"
 #include "app/finish/custimize_controls.hpp"
 #include "app/finish/share_controller.hpp"
+#include "app/finish/share_helper.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/shell/shell_parts.hpp"
@@ -244,6 +246,20 @@ TEST_F(FinishTest, AnOfferShowsOnceItsAppIsInstalledAndSharesToThatApp) {
     ASSERT_EQ(services->shares.size(), 1u);
     EXPECT_EQ(services->shares[0].targetApp, "com.facebook.katana");
     EXPECT_TRUE(bridge->Logged("Animals0_shared"));
+    ShareHelper& apps = *ShareHelper::shareHelper;
+    device->installed.push_back("com.instagram.android");
+    apps.CheckExternalShareApps();
+    std::vector<ShareHelper::ExternalShareAppIdentifier> main;
+    for (const auto& e : apps.ReturnListOfMainOptionsForShare()) main.push_back(e.externalAppIdentifier);
+    EXPECT_EQ(main, (std::vector{ShareHelper::ExternalShareAppIdentifier::INSTAGRAM, ShareHelper::ExternalShareAppIdentifier::FACEBOOK}));
+
+    // A picture of the user's own gets no analytics event.
+    const std::size_t events = bridge->events.size();
+    MyWorksChooseActionDialog::currentCategory = CategoryCode::CUSTOM_PHOTOS;
+    Press("ShareScreen/Panel/Offers/More");
+    runner->RunSeconds(0.5);
+    EXPECT_EQ(services->shares.size(), 2u);
+    for (std::size_t i = events; i < bridge->events.size(); ++i) EXPECT_EQ(bridge->events[i].find("_shared"), std::string::npos);
 }
 
 TEST_F(FinishTest, AShareFromMyWorksDrawsTheRecordWithEmptyCellsClearAndUncoloredOnesGray) {
@@ -288,11 +304,6 @@ TEST_F(FinishTest, TheBridgeEntryPointSavesTheFinishedPicture) {
     EXPECT_EQ(Files(temp.path() / "Pictures" / "PixelArt").size(), 1u);
 }
 
-}  // namespace
-}  // namespace app::test
-
-namespace app::test {
-namespace {
 
 TEST_F(FinishTest, RestartOnTheCustomizationBarColorsThePictureAnew) {
     FinishAndContinue();
