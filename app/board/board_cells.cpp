@@ -32,12 +32,14 @@ void BoardCells::Build(std::span<const std::int16_t> numbers, std::span<std::uin
     lastClick_.assign(n, kNeverClicked);
     shrunk_.clear();
     DropPops();
+    flash_.active = false;
     std::uint16_t* slots = nullptr;
     std::uint8_t* flags = nullptr;
     GridRenderer::Label* labels = nullptr;
     if (grid) {
         grid->slots.assign(full.begin(), full.begin() + paletteSize_);
         grid->slots.insert(grid->slots.end(), shade.begin(), shade.begin() + paletteSize_);
+        if (flashSlot) grid->slots.push_back(flashSlot);
         grid->Resize(width, height, false);
         slots = grid->slotsForFill();
         flags = grid->flagsForFill();
@@ -61,6 +63,7 @@ void BoardCells::Clear() {
     lastClick_.clear();
     shrunk_.clear();
     DropPops();
+    flash_.active = false;
     if (grid) grid->Resize(0, 0);
 }
 
@@ -112,6 +115,20 @@ void BoardCells::DropPops() {
     popCount_ = 0;
 }
 
+void BoardCells::Flash(std::size_t i, double now) {
+    if (!grid || !flashSlot || i >= progress.cellCount() || progress.IsEmpty(i) || progress.IsColored(i)) return;
+    EndFlash();
+    flash_ = {static_cast<std::uint32_t>(i), true, now};
+    grid->SetSlot(i, FlashSlot());
+}
+
+void BoardCells::EndFlash() {
+    if (!flash_.active) return;
+    flash_.active = false;
+    // Colored meanwhile: it shows its full color already.
+    if (grid && grid->slot(flash_.cell) == FlashSlot()) ShowUncolored(flash_.cell);
+}
+
 void BoardCells::Shrink(std::size_t i, float scale, double until) {
     if (!grid || i >= progress.cellCount()) return;
     // The wave owns the cell's size from now on.
@@ -128,6 +145,7 @@ void BoardCells::ReturnScale(std::size_t i) {
 }
 
 void BoardCells::Update(double now) {
+    if (flash_.active && now - flash_.start >= kFlashSeconds) EndFlash();
     while (popCount_ > 0 && (!PopAt(0).active || now - PopAt(0).start >= kPopSeconds)) DropOldestPop();
     for (std::size_t k = 0; k < popCount_; ++k) {
         const ActivePop& p = PopAt(k);

@@ -26,6 +26,9 @@ class BoardCells {
 public:
     BoardProgress progress;
     engine::GridRenderer* grid = nullptr;
+    // The slot a cell flashes in when pressed with the wrong number; the grid gets it after the
+    // palette's slots.
+    std::shared_ptr<engine::Material> flashSlot;
 
     // Keeps room for `cells` cells in every array, its memory ready (see engine::ReserveWarm).
     void Reserve(std::size_t cells);
@@ -41,6 +44,7 @@ public:
 
     std::uint16_t FullSlot(int k) const { return static_cast<std::uint16_t>(k); }
     std::uint16_t ShadeSlot(int k) const { return static_cast<std::uint16_t>(paletteSize_ + k); }
+    std::uint16_t FlashSlot() const { return static_cast<std::uint16_t>(2 * paletteSize_); }
     int paletteSize() const { return paletteSize_; }
 
     // Marks the cell colored in the model and draws it in its full color, lineless and without
@@ -60,6 +64,10 @@ public:
     static constexpr std::size_t kMaxPops = 64;
     void Pop(std::size_t i, double now);
     std::size_t activePops() const;
+    // An uncolored cell shows the flash slot for kFlashSeconds, then its shade again (a new
+    // flash ends the one before). Colored cells never flash.
+    static constexpr double kFlashSeconds = 0.2;
+    void Flash(std::size_t i, double now);
 
     // The wave of a finished picture: the cell shrinks now and returns to full size at `until`.
     void Shrink(std::size_t i, float scale, double until);
@@ -92,6 +100,12 @@ private:
     void DropOldestPop();
     void DropPops();
     void DropPop(std::size_t i);
+    struct ActiveFlash {
+        std::uint32_t cell = 0;
+        bool active = false;
+        double start = 0.0;
+    } flash_;
+    void EndFlash();
 };
 
 }  // namespace app

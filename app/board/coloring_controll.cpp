@@ -244,10 +244,12 @@ void ColoringControll::ColorPixels(bool firstTime) {
         }
     }
     if (!matches) {
-        // One vibration per touch, however long it is held over cells of other numbers.
+        // One vibration and one flash per touch, however long it is held over cells of other
+        // numbers; the flash shows with vibration off too.
         if (!vibrated) {
             vibrated = true;
             Vibrate();
+            if (pixelControll) pixelControll->FlashWrongField(cell.GetCoordinateX(), cell.GetCoordinateY());
         }
         return;
     }

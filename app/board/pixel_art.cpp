@@ -305,6 +305,7 @@ void PixelArt::EnsureSlots(int paletteSize) {
     grow(materialsForFields, "color");
     grow(grayscaleMaterialsForFields, "shade");
     if (!materialBorder) materialBorder = engine::Material::Create("border", engine::Color{0.75f, 0.75f, 0.75f, 1.0f});
+    if (!cells_.flashSlot) cells_.flashSlot = engine::Material::Create("wrong number", kDangerColor);
 }
 
 void PixelArt::CommitPreview() {
@@ -567,6 +568,11 @@ bool PixelArt::ColorField(int x, int y) {
 void PixelArt::PopField(int x, int y) {
     const BoardProgress& p = cells_.progress;
     if (p.Contains(x, y)) cells_.Pop(p.Index(x, y), engine::Time::time);
+}
+
+void PixelArt::FlashWrongField(int x, int y) {
+    const BoardProgress& p = cells_.progress;
+    if (p.Contains(x, y)) cells_.Flash(p.Index(x, y), engine::Time::time);
 }
 
 void PixelArt::DidColorOneField(int number, int x, int y) {

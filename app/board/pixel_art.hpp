@@ -171,6 +171,9 @@ public:
     // The cell just colored by a touch pops into place (the few cells of a press or a bomb; a
     // region colored at once does not).
     void PopField(int x, int y);
+    // The cell flashes in the danger color: it was pressed while another number is chosen.
+    void FlashWrongField(int x, int y);
+    static inline const engine::Color kDangerColor{0xE5 / 255.0f, 0x48 / 255.0f, 0x4D / 255.0f, 1.0f};
     // The cell storage and the drawn grid, for the handles and the touch handling.
     BoardCells& cells() { return cells_; }
     const BoardCells& cells() const { return cells_; }

@@ -68,6 +68,32 @@ TEST_F(TouchInput, WrongNumberVibratesOncePerPressOnlyWhileVibrationIsOn) {
     }
 }
 
+TEST_F(TouchInput, AWrongNumberFlashesTheCellOnceThenItShowsItsShadeAgain) {
+    Build(20, 20, [](int x, int y) { return x == 3 && y == 3 ? 1 : 0; });
+    ColoringControll::vibrationActive = false;
+    const engine::GridRenderer& grid = *board->grid();
+    const app::BoardCells& cells = board->cells();
+    const std::size_t cell = cells.progress.Index(3, 3);
+    ASSERT_EQ(grid.slots[cells.FlashSlot()]->color(), app::PixelArt::kDangerColor);
+    Down(ScreenOf(3, 3));
+    Hold(0.07);
+    EXPECT_EQ(grid.slot(cell), cells.FlashSlot()) << "vibration off still flashes";
+    // The press takes hold a few frames after the finger lands; the flash runs from there.
+    Hold(app::BoardCells::kFlashSeconds + 0.05);
+    EXPECT_EQ(grid.slot(cell), cells.ShadeSlot(1)) << "held on, it flashed once";
+    LiftAll();
+    Hold(0.5);
+
+    // Colored while it flashes, the cell keeps its full color.
+    Down(ScreenOf(3, 3));
+    Hold(0.07);
+    ASSERT_EQ(grid.slot(cell), cells.FlashSlot());
+    board->ColorField(3, 3);
+    Hold(app::BoardCells::kFlashSeconds + 0.05);
+    EXPECT_EQ(grid.slot(cell), cells.FullSlot(1));
+    LiftAll();
+}
+
 struct PanThresholdCase {
     bool zoomedIn;
     float move;
