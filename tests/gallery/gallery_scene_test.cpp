@@ -27,8 +27,11 @@ TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryC
     // 4, 3, 0, 5 and 9 pictures; Anime's picture 1 is finished.
     auto anime = Fresh(3);
     anime[1] = Picture(2, 2, 4);
+    // The largest listed picture sits past the first tiles: the board's room is sized from the lists.
+    auto fashion = Fresh(9);
+    fashion[8] = Picture(60, 60);
     configuredCounts = {4, 3, 0, 5, 9};
-    Build({Fresh(4), anime, Fresh(0), Fresh(5), Fresh(9)});
+    Build({Fresh(4), anime, Fresh(0), Fresh(5), fashion});
 
     // "All" first and active, then one tab per category, labelled upper case.
     std::vector<std::string> tabs = Tiles(gallery().categotyTitleHolder);
@@ -36,7 +39,7 @@ TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryC
     EXPECT_TRUE(gallery().categotyTitleHolder->GetChild(0)->GetChild(0)->activeSelf()) << "All is marked active";
     EXPECT_FALSE(gallery().regularCategoriesTitles[0]->GetChild(0)->activeSelf());
     EXPECT_EQ(Label(gallery().regularCategoriesTitles[2], "Label"), "ARCHITECTURE");
-    EXPECT_GE(PixelArt::pixelArt->cells().capacity(), static_cast<std::size_t>(PixelArt::kInitialPoolSize));
+    EXPECT_GE(PixelArt::pixelArt->cells().capacity(), 3600u) << "room for the largest picture in the lists";
 
     EXPECT_TRUE(Tiles(Page(2)).empty());
     EXPECT_TRUE(Tiles(Row(2)).empty());
