@@ -615,8 +615,8 @@ void AllCategoriesController::GenerateBonusPhoto(const std::shared_ptr<PixelArtP
     const std::string name = kBonusMarker + std::to_string(k);
     const auto thumb = PhotoTileController::MakeThumbnail(*record);
     const bool isNew = setting->isActive && !record->isStarted;
-    if (engine::Node* row = Row(c); row && !record->isFinished) {
-        engine::Node* tile = gallery_tiles::Make(tileTemplate, row, name, Tap::OpenColoring, *record, thumb, false);
+    engine::Node* row = record->isFinished ? nullptr : Row(c);
+    if (engine::Node* tile = gallery_tiles::Make(tileTemplate, row, name, Tap::OpenColoring, *record, thumb, false)) {
         tile->SetAsFirstSibling();
         gallery_tiles::SetNew(tile, isNew);
         // The row keeps its length: its last entry goes (in an empty row, the new tile itself).

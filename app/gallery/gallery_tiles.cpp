@@ -13,6 +13,9 @@ engine::Node* Make(engine::Node* tileTemplate, engine::Node* container, const st
                    const PixelArtPhotoHolder& record, const PhotoTileController::Thumbnail& thumb, bool specialFrame,
                    bool hidden) {
     if (!tileTemplate || !container) return nullptr;
+    // A board that leaves while the scene is torn down still refreshes its picture; the dying
+    // template would clone to an empty node, and nobody would see the tile anyway.
+    if (tileTemplate->isPendingDestroy() || container->isPendingDestroy()) return nullptr;
     engine::Node* tile = engine::Node::Instantiate(*tileTemplate, container);
     tile->name = name;
     auto* button = tile->GetComponent<engine::Button>();

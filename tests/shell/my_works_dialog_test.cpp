@@ -9,6 +9,7 @@
 #include "app/shell/dialog_controller.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/xml_parser_controller.hpp"
+#include "engine/core/log.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -85,6 +86,21 @@ TEST_F(MyWorksScreenTest, ListsStartedPicturesNewestFirstAlsoAfterALanguageChang
     auto* preview = engine::Node::FindInScenes(std::string(kCard) + "Preview/Picture")->GetComponent<engine::RawImage>();
     ASSERT_TRUE(preview && preview->texture.get());
     EXPECT_EQ(preview->texture.get()->width(), record->width);
+}
+
+// Closing the app with a newly started picture on the board: the board saves it as the scene is
+// torn down, its refresh builds no tile from the dying templates, and the next start lists it.
+TEST_F(MyWorksScreenTest, APictureLeftOnTheBoardAtCloseIsListedAtTheNextStart) {
+    ColorOneCell(0, 0, 10);
+    {
+        engine::ScopedLogCapture log;
+        runner.reset();
+        EXPECT_FALSE(log.Contains("out of range", engine::LogLevel::Warn));
+    }
+    Restart();
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(2);
+    EXPECT_EQ(ListedTiles(), std::vector<std::string>{"Animals0"});
 }
 
 TEST_F(MyWorksScreenTest, AFinishedPictureIsCustomizedAndSharedFromTheDialogAndBackReturnsToMyWorks) {
