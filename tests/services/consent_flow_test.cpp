@@ -10,6 +10,8 @@
 #include "app/services/under_age_disabler.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/core/input.hpp"
+#include "engine/ui/keyboard_focus.hpp"
 #include "tests/services/startup_fixture.hpp"
 
 namespace app_test {
@@ -168,6 +170,39 @@ TEST_F(ConsentFlowTest, TheAgeScreenStartsOnThePlaceholderAndCannotConfirmIt) {
     EXPECT_NE(wheel->RowLabel(wheel->ScrollerMiddleIndex), "----");
     EXPECT_TRUE(wheel->confirmBtn->interactable);
     for (engine::Node* row : wheel->TransformsArray) EXPECT_TRUE(row->activeSelf()) << "a resting wheel shows every row";
+}
+
+TEST_F(ConsentFlowTest, AKeyboardAloneCanTurnTheWheelAndConfirmAnAge) {
+    InstallLibrary(Answer::NotRequired);
+    engine::SceneManager::LoadScene(app::kConsentScene);
+    runner->RunFrames(2);
+    auto* wheel = gdpr()->_neutralAgeScreenController;
+    ASSERT_TRUE(AgeScreenShowing());
+    auto key = [this](engine::KeyCode k) {
+        runner->KeyDown(k);
+        runner->RunFrames(1);
+        runner->KeyUp(k);
+        runner->RunFrames(1);
+    };
+    // The arrows are the only things to press at first: the walk starts on the upper one.
+    key(engine::KeyCode::Tab);
+    ASSERT_NE(engine::KeyboardFocus::focused(), nullptr);
+    EXPECT_EQ(engine::KeyboardFocus::focused()->name, "UpArrow");
+    key(engine::KeyCode::Tab);
+    EXPECT_EQ(engine::KeyboardFocus::focused()->name, "DownArrow");
+    // Each Enter turns the wheel by one year, to earlier years on the lower arrow.
+    key(engine::KeyCode::Return);
+    runner->RunSeconds(3);
+    EXPECT_EQ(wheel->RowLabel(wheel->ScrollerMiddleIndex), std::to_string(wheel->endYear - wheel->initilAge - 1));
+    key(engine::KeyCode::Return);
+    runner->RunSeconds(3);
+    EXPECT_EQ(wheel->RowLabel(wheel->ScrollerMiddleIndex), std::to_string(wheel->endYear - wheel->initilAge - 2));
+    ASSERT_TRUE(wheel->confirmBtn->interactable);
+    key(engine::KeyCode::Tab);
+    EXPECT_EQ(engine::KeyboardFocus::focused()->name, "ConfirmButton");
+    key(engine::KeyCode::Return);
+    runner->RunFrames(3);
+    EXPECT_EQ(GDPRController::UserAge(), wheel->initilAge + 2);
 }
 
 TEST_F(ConsentFlowTest, UnderAgeHidesMarkedViewsOnlyWithTheGateOn) {
