@@ -113,6 +113,36 @@ TEST_F(FinishTest, CustomizeChoosesEffectBackgroundAndFrameAndStartsAtNoneEveryT
     for (const DecorationList* list : {&Effects().list(), &Backgrounds().list(), &Frames().list()}) EXPECT_EQ(list->Selected(), "-1");
 }
 
+// The bar's card lies over the board's white sheet when it reaches into it: its lower edge and
+// corners would vanish there, and the items would seem cut. It stands clear of the sheet, below
+// the band share and save capture, and every list keeps its items inside with room to spare.
+TEST_F(FinishTest, TheCustomizationCardStandsClearOfTheSheetAndTheCapturedBandAtEverySize) {
+    FinishAndContinue();
+    Press((std::string(kActions) + "/Row/Customize").c_str());
+    runner->RunFrames(2);
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}}) {
+        SCOPED_TRACE(w);
+        engine::Screen::Set(w, h, 440.0f);
+        engine::Canvas::ForceUpdateCanvases();
+        const float unit = static_cast<float>(w) / 1080.0f;
+        const engine::Rect card = engine::RectTransform::Of(View((std::string(kBar) + "/Card").c_str()))->screenRect();
+        const engine::Rect sheet = engine::RectTransform::Of(View("ColoringScreen/Canvas/Sheet"))->screenRect();
+        EXPECT_GE(card.yMin(), sheet.yMax() + 16 * unit);
+        EXPECT_LE(card.yMax(), 0.4f * static_cast<float>(h) + 0.5f);
+        for (const char* tab : {"Effects", "Backgrounds", "Frames"}) {
+            Press((std::string(kBar) + "/Card/Tabs/" + tab).c_str());
+            const std::string list = std::string(kBar) + "/Card/" + tab + "List/Viewport/Content";
+            engine::Node* content = View(list.c_str());
+            ASSERT_TRUE(content && content->childCount() > 0) << tab;
+            engine::Canvas::ForceUpdateCanvases();
+            const engine::Rect item = engine::RectTransform::Of(content->GetChild(0))->screenRect();
+            EXPECT_GE(item.yMin(), card.yMin() + 24 * unit) << tab;
+            EXPECT_LE(item.yMax(), card.yMax()) << tab;
+        }
+    }
+    engine::Screen::Set(1080, 1920, 440.0f);
+}
+
 TEST_F(FinishTest, NextEffectStepsThroughEveryEffectAndNoneAndTheMarkerFollows) {
     FinishAndContinue();
     CustimizeControls::custimizeControls->Activate(true);
