@@ -11,6 +11,7 @@
 #include "app/shell/choose_languages_screen_controller.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
+#include "app/shell/footer_controller.hpp"
 #include "app/shell/project_settings.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/shell_parts.hpp"
@@ -135,8 +136,11 @@ void HeaderController::OpenLastActiveScreen() {
             if (DialogController::dialogController)
                 DialogController::dialogController->ActivateDialog(DialogController::DialogMode::MyWorksChooseActionDialog);
         } else {
-            if (share) share->ActivateScreen(false);
+            if (share) share->ActivateScreen(false);  // which shows the footer
             ShowNode(coloringScreen, true);
+            // The board keeps the footer hidden, as its own showing does: it would cover the
+            // finished picture's actions.
+            if (FooterController::footerController) FooterController::footerController->ActivateFooter(false);
         }
     } else if (IsShowing(coloringScreen)) {
         if (ChoosingBackgroundView::backgroundsbackClicked && ChoosingFilterView::filerClicked) {

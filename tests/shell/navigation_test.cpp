@@ -130,6 +130,7 @@ TEST_F(BackRuleTest, EachCaseTakesOneStepBack) {
          [](ShellTest&) {
              EXPECT_FALSE(IsShowing(Header().shareScreen));
              EXPECT_TRUE(Showing("ColoringScreen"));
+             EXPECT_FALSE(Showing("ShellBars/Footer")) << "the footer would cover the finished picture's actions";
          }},
         {"finished picture opened from My Works goes to the gallery",
          [](ShellTest&) {
