@@ -434,9 +434,17 @@ void AllCategoriesController::OpenSingleCaregory(const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 // Showing the gallery and opening a picture
 
+engine::Node* AllCategoriesController::HeaderDivider() const {
+    if (LineDividerForHeader) return LineDividerForHeader;
+    // Without a divider of its own the header's bottom rule gives way, so the tab bar continues
+    // the header's block. Reached through the slot, which is clear once the header is gone.
+    HeaderController* header = HeaderController::headerController;
+    return header && header->background ? header->background->node() : nullptr;
+}
+
 void AllCategoriesController::OnEnable() {
     if (FooterController* footer = FooterController::footerController) footer->SetActiveState(0);
-    Show(LineDividerForHeader, false);
+    Show(HeaderDivider(), false);
     if (HeaderController* header = HeaderController::headerController) {
         Show(header->backButton, false);
         Show(header->burgerButton, true);
@@ -447,7 +455,7 @@ void AllCategoriesController::OnEnable() {
 }
 
 void AllCategoriesController::OnDisable() {
-    Show(LineDividerForHeader, true);
+    Show(HeaderDivider(), true);
     if (HeaderController* header = HeaderController::headerController) Show(header->burgerButton, false);
 }
 

@@ -166,6 +166,8 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The view that hides while the gallery shows: LineDividerForHeader, else the header's rule.
+    engine::Node* HeaderDivider() const;
 
 private:
     Utils& Storage() const;

@@ -1,5 +1,8 @@
 #include "app/gallery/gallery_panel_fitter.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/scene/layout.hpp"
@@ -45,6 +48,36 @@ void GalleryPanelFitter::Awake() {
 }
 
 void GalleryPanelFitter::Start() { FitTo(engine::Screen::width, engine::Screen::height); }
+
+void GalleryPanelFitter::LateUpdate() {
+    if (!singleScreen && !panelFigures) ClipRowToWholeTiles();
+}
+
+int GalleryPanelFitter::WholeTilesIn(float width, float cell, float spacing) {
+    if (cell <= 0.0f) return 1;
+    // A hair of slack so a row sized for exactly n tiles is not rounded down to n - 1.
+    const int n = static_cast<int>(std::floor((width + spacing + 0.01f) / (cell + spacing)));
+    return std::max(n, 1);
+}
+
+void GalleryPanelFitter::ClipRowToWholeTiles() {
+    if (!gridLayoutGroup || !panel) return;
+    auto* row = engine::RectTransform::Of(panel);
+    auto* strip = engine::RectTransform::Of(gridLayoutGroup->node());
+    if (!row || !strip) return;
+    const float rowWidth = row->rect().width;
+    const float cell = gridLayoutGroup->cellSize.x;
+    if (rowWidth <= 0.0f || (rowWidth == clippedFor_ && cell == clippedCell_)) return;
+    if (stripRightInset_ < 0.0f) stripRightInset_ = -strip->offsetMax().x;
+    clippedFor_ = rowWidth;
+    clippedCell_ = cell;
+    const float room = rowWidth - strip->offsetMin().x - stripRightInset_;
+    if (room <= 0.0f) return;
+    const float spacing = gridLayoutGroup->spacing.x;
+    const int n = WholeTilesIn(room, cell, spacing);
+    const float shown = std::min(room, static_cast<float>(n) * cell + static_cast<float>(n - 1) * spacing);
+    strip->SetOffsetMax({-(stripRightInset_ + room - shown), strip->offsetMax().y});
+}
 
 void GalleryPanelFitter::FitTo(int width, int height) {
     screenWidth = width;

@@ -51,6 +51,13 @@ public:
     // Applies FitFor to the panel for the given screen.
     void FitTo(int width, int height);
 
+    // A one-line row shows only the tiles that fit whole: its strip ends after the last of them,
+    // so a larger tile on a wide screen is left out rather than cut in half (a tile past the
+    // strip's mask is neither drawn nor pressable). Kept up as the row's width changes.
+    void ClipRowToWholeTiles();
+    // How many tiles of `cell` with `spacing` between them fit in `width`; at least one.
+    static int WholeTilesIn(float width, float cell, float spacing);
+
     // Layout attributes: singleScreen, unitScale, captionHeight, panelFigures, rowExtra and grid,
     // the path of the tile grid from this node. The panel is this node unless set.
     void ReadLayout(const pugi::xml_node& xml, engine::LayoutContext& ctx);
@@ -58,9 +65,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
 
 private:
     std::string gridPath_;
+    float stripRightInset_ = -1.0f;  // the strip's own right inset, read once from the layout
+    float clippedFor_ = -1.0f;       // the row width the strip was last clipped for
+    float clippedCell_ = -1.0f;
 };
 
 }  // namespace app

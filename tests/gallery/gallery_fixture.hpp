@@ -86,7 +86,7 @@ protected:
         for (std::size_t i = 0; i < lists.size(); ++i)
             if (lists[i]) WriteList(names[i], *lists[i]);
         engine::Resources::SetRoot(resources.path());
-        runner.emplace();
+        runner.emplace(screenWidth, screenHeight);
         runner->UseTempDataDir();
         engine::SceneManager::Register("GalleryTest", [this, withLoader](engine::SceneBuild&) {
             engine::Node* services = engine::Node::Create("Services");
@@ -142,6 +142,7 @@ protected:
     BonusContentSO bonus;
     std::vector<int> configuredCounts;
     bool singleLayout = false;
+    int screenWidth = 1080, screenHeight = 1920;
     std::vector<std::string> names;
     std::optional<platform::HeadlessRunner> runner;
     FooterController* footer = nullptr;

@@ -13,6 +13,7 @@
 
 #include "app/gallery/get_reorder_from_internet.hpp"
 #include "app/services/web_request.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "platform/desktop/curl_web_client.hpp"
 #include "tests/platform/local_http_server.hpp"
@@ -53,6 +54,32 @@ TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryC
     EXPECT_EQ(Tiles(gallery().myWorkHolder, true), (TileList{"Anime1"})) << "started pictures get a My Works tile";
     EXPECT_EQ(gallery().categoriesTitels[3]->text.get(), "Characters (5)");
     EXPECT_EQ(gallery().seeMoreTexts[1]->text.get(), "See more");
+}
+
+TEST_F(GalleryTest, ARowShowsTheTilesThatFitWholeAndCutsNoneInHalf) {
+    // A portrait phone fits all four; the larger tiles of a tablet or a wide window fit three.
+    struct Case {
+        int w, h;
+        int whole;
+    } cases[] = {{1080, 1920, 4}, {1200, 1600, 3}, {1280, 800, 3}};
+    for (const Case& c : cases) {
+        runner.reset();
+        screenWidth = c.w;
+        screenHeight = c.h;
+        Build({Fresh(4)});
+        runner->RunFrames(2);
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Rect strip = engine::RectTransform::Of(Row(0))->screenRect();
+        int whole = 0, cut = 0;
+        for (const auto& tile : Row(0)->children()) {
+            const engine::Rect r = engine::RectTransform::Of(tile.get())->screenRect();
+            const float left = std::max(r.x, strip.x), right = std::min(r.x + r.width, strip.x + strip.width);
+            if (right - left >= r.width - 0.5f) ++whole;
+            else if (right - left > 0.5f) ++cut;
+        }
+        EXPECT_EQ(whole, c.whole) << c.w << "x" << c.h;
+        EXPECT_EQ(cut, 0) << c.w << "x" << c.h;
+    }
 }
 
 TEST_F(GalleryTest, AMissingListOrAnEmptySlotIsSkippedWithoutTiles) {

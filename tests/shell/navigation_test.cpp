@@ -310,6 +310,16 @@ TEST_F(ShellTest, WindowTitleFollowsTheScreen) {
     EXPECT_EQ(engine::Application::title(), "My Works \xE2\x80\x93 Quillamon");
 }
 
+TEST_F(ShellTest, TheHeadersBottomRuleGivesWayOnlyOnTheGallery) {
+    // On the gallery the tab bar continues the header's white block; elsewhere the rule closes it.
+    EXPECT_FALSE(Showing("ShellBars/Header/ThemeLine"));
+    Press("ShellBars/Footer/myWorksButton");
+    runner->RunFrames(1);
+    EXPECT_TRUE(Showing("ShellBars/Header/ThemeLine"));
+    Back();
+    EXPECT_FALSE(Showing("ShellBars/Header/ThemeLine"));
+}
+
 TEST(FixIphoneXCanvasTest, TallScreensGetANineBySixteenReferenceThatFollowsTheWidth) {
     struct Case {
         engine::Vector2 reference;
