@@ -36,11 +36,15 @@ int FloorToIndex(float f) {
 
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
-void Texture2D::Resize(int width, int height) {
+void Texture2D::Resize(int width, int height, bool clear) {
     CheckSize(width, height);
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Bytes{0, 0, 0, 0});
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (clear)
+        pixels_.assign(n, Color::Bytes{0, 0, 0, 0});
+    else
+        pixels_.resize(n);
     ++version_;
 }
 
