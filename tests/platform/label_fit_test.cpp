@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/shell/language.hpp"
+#include "app/shell/localized_label.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -53,6 +54,38 @@ TEST_F(LabelFitTest, BarAndSettingsLabelsFitInEveryLanguage) {
             }
         }
         EXPECT_GE(labels, 10) << name;
+    }
+}
+
+// The own-picture, finishing and My Works screens' one-line labels, shown or not (the lists,
+// tabs and dialog buttons come and go), fit their rectangles in every language too.
+TEST_F(LabelFitTest, PictureScreenLabelsFitInEveryLanguage) {
+    for (std::string_view name : Language::kMemberNames) {
+        Language::SELECTED_LANGUAGE = std::string(name);
+        XmlParserController::InvalidateXmlNode();
+        Load();
+        engine::Canvas::ForceUpdateCanvases();
+        int labels = 0;
+        for (const char* part : {"MyWorksScreen", "DialogLayer/MyWorksDialog", "ColoringScreen/FinishCanvas", "ShareScreen",
+                                 "CreatePictureScreen"}) {
+            engine::Node* root = View(part);
+            ASSERT_NE(root, nullptr);
+            // A hidden screen's canvas is laid out once it shows.
+            const bool shown = root->activeSelf();
+            root->SetActive(true);
+            engine::Canvas::ForceUpdateCanvases();
+            for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true)) {
+                if (t->horizontalOverflow != engine::Text::HorizontalWrapMode::Overflow) continue;
+                // A label that has not woken yet gets its text as it will when it shows.
+                if (auto* label = t->node()->GetComponent<LocalizedLabel>(); label && t->text.get().empty()) label->Apply();
+                if (t->text.get().empty()) continue;
+                ++labels;
+                const float room = engine::RectTransform::Of(t->node())->rect().width;
+                EXPECT_LE(t->GenerateLayout().width, room + 0.5f) << name << " " << t->node()->path() << ": \"" << t->text.get() << "\"";
+            }
+            root->SetActive(shown);
+        }
+        EXPECT_GE(labels, 20) << name;
     }
 }
 
