@@ -198,11 +198,12 @@ TEST_F(ConsentFlowTest, AKeyboardAloneCanTurnTheWheelAndConfirmAnAge) {
     runner->RunSeconds(3);
     EXPECT_EQ(wheel->RowLabel(wheel->ScrollerMiddleIndex), std::to_string(wheel->endYear - wheel->initilAge - 2));
     ASSERT_TRUE(wheel->confirmBtn->interactable);
+    const int expectedAge = wheel->initilAge + 2;
     key(engine::KeyCode::Tab);
     EXPECT_EQ(engine::KeyboardFocus::focused()->name, "ConfirmButton");
     key(engine::KeyCode::Return);
-    runner->RunFrames(3);
-    EXPECT_EQ(GDPRController::UserAge(), wheel->initilAge + 2);
+    runner->RunFrames(3);  // the step goes on and the age screen is gone
+    EXPECT_EQ(GDPRController::UserAge(), expectedAge);
 }
 
 TEST_F(ConsentFlowTest, UnderAgeHidesMarkedViewsOnlyWithTheGateOn) {
