@@ -402,6 +402,11 @@ TEST_F(ShellTest, MoreAppsIsNotOfferedToAUserUnderTheAgeLimit) {
         else engine::SettingsStore::DeleteKey(GDPRController::userAgePrefsKey);
         Load();
         EXPECT_EQ(Showing("ShellBars/Footer/moreAppsButton"), c.offered);
+        // The tabs on offer share the footer's width, leaving no gap where the missing one was.
+        engine::Canvas::ForceUpdateCanvases();
+        const float footer = engine::RectTransform::Of(View("ShellBars/Footer"))->rect().width;
+        for (const char* tab : {"ShellBars/Footer/categoriesButton", "ShellBars/Footer/myWorksButton"})
+            EXPECT_NEAR(engine::RectTransform::Of(View(tab))->rect().width, footer / (c.offered ? 4 : 3), 0.5f) << tab;
         OpenDrawer();
         EXPECT_EQ(Showing("SideMenu/Panel/Inner/Items/MoreAppsButton"), c.offered);
     }
