@@ -289,15 +289,16 @@ void CameraContoroller::SetPhotoPathFromGaleryNew(std::shared_ptr<engine::Textur
 }
 
 void CameraContoroller::SetPhotoPathFromGalery(const std::string& path) {
-    StopCamera();
     photoPathFromGalery = path;
     std::string error;
     std::shared_ptr<engine::Texture2D> image = CommunicationController::LoadPickedImage(path, CommunicationController::kPickMaxSize, &error);
     if (!image) {
-        // A broken or missing file changes nothing but says why.
+        // A broken or missing file changes nothing but says why: a live feed (or its start)
+        // goes on, so the screen is never left without a picture to take.
         CommunicationController::ReportUnusablePhoto(error);
         return;
     }
+    StopCamera();
     ShowPhoto(std::move(image));
 }
 

@@ -264,6 +264,18 @@ TEST_F(CameraScreenTest, ADroppedOrHandedOverFileOpensTheScreenInPhotoModeAndABr
         EXPECT_TRUE(Shown(Camera().backgroundTransGallery)) << bad;
         EXPECT_EQ(toasts->toasts, std::vector<std::string>{XmlParserController::ReturnLocalizedText(97)}) << bad;
     }
+
+    // Dropped on the gallery, a broken file opens the screen live: the feed starts as it would
+    // have without it, with no switch button for the one camera.
+    Back();
+    toasts->toasts.clear();
+    ASSERT_TRUE(CreatePictureScreenController::OpenPhotoFile(broken.string()));
+    runner->RunSeconds(1);
+    EXPECT_EQ(ScreenControler::CurrentScreenName(), "create_picture");
+    EXPECT_FALSE(Camera().photoMode());
+    EXPECT_TRUE(Camera().HasPicture()) << "the feed runs, so there is a picture to take";
+    EXPECT_FALSE(Shown(Camera().switchCameraButton));
+    EXPECT_EQ(toasts->toasts.size(), 1u);
 }
 
 }  // namespace
