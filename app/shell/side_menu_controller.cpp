@@ -4,6 +4,7 @@
 #include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_controller.hpp"
 #include "app/shell/credits_controller.hpp"
+#include "app/shell/language.hpp"
 #include "app/shell/shell_parts.hpp"
 #include "app/shell/tutorial_controller.hpp"
 #include "app/shell/xml_parser_controller.hpp"
@@ -65,7 +66,8 @@ void SideMenuController::Start() {
     });
     Bind(ShareAppButton, [] {
         if (CommunicationController::communicationController)
-            CommunicationController::communicationController->ShareApp(XmlParserController::ReturnLocalizedText(kTextShareApp));
+            CommunicationController::communicationController->ShareApp(
+                Language::AppNameReplacer(XmlParserController::ReturnLocalizedText(kTextShareApp)));
     });
     Bind(TutorialButon, [] {
         if (TutorialController::tutorialController) TutorialController::tutorialController->Activate(true);

@@ -251,7 +251,10 @@ TEST_F(ShellTest, MenuLinksAndSharingGoThroughTheBridge) {
     CommunicationController& b = *CommunicationController::communicationController;
     EXPECT_EQ(library->opened, (std::vector<std::string>{b.privacyPolicyUrl, b.moreAppsUrl}));
     ASSERT_EQ(bridge->shares.size(), 1u);
-    EXPECT_EQ(bridge->shares[0], XmlParserController::ReturnLocalizedText(60));
+    // The message goes out with the app's name in place of its placeholder.
+    ASSERT_NE(XmlParserController::ReturnLocalizedText(60).find(Language::APP_NAME), std::string::npos);
+    EXPECT_EQ(bridge->shares[0].find("{{"), std::string::npos) << bridge->shares[0];
+    EXPECT_NE(bridge->shares[0].find(XmlParserController::ReturnLocalizedText(0)), std::string::npos) << bridge->shares[0];
 }
 
 }  // namespace
