@@ -124,6 +124,8 @@ void ShareController::OnEnable() {
     if (ColoringControll* camera = ColoringControll::coloringControll) camera->SetPanCameraOrtographicSizeForShare(kShareZoom);
     ShowNode(copiedObj, false);
     const bool fromMyWorks = holder && MyWorksChooseActionDialog::shareClickedFromMyWorks;
+    boardBackgroundShown_ = !fromMyWorks && BoardBackground() && BoardBackground()->activeSelf();
+    boardFrameShown_ = !fromMyWorks && BoardFrame() && BoardFrame()->activeSelf();
     // Over the board the band shows the board itself; the screen's own card would hide it.
     ShowNode(pictureCard, fromMyWorks);
     StartCoroutine(TakeScreenShot());
@@ -261,6 +263,14 @@ engine::Routine ShareController::HideCopiedLater() {
     co_await engine::WaitForSeconds(kCopiedSeconds);
     ShowNode(copiedObj, false);
     copiedHide_ = {};
+}
+
+void ShareController::ReturnToBoard() {
+    const bool background = boardBackgroundShown_, frame = boardFrameShown_;
+    ActivateScreen(false);  // which takes the decoration off the board
+    if (ChoosingBackgroundView* v = ChoosingBackgroundView::choosingBackgroundView; v && background)
+        v->SetBackground(std::to_string(bgIndex));
+    if (ChoosingFrameView* v = ChoosingFrameView::choosingFrameView; v && frame) v->SetFrame(std::to_string(frameIndex));
 }
 
 void ShareController::Done() {

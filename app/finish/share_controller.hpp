@@ -82,6 +82,9 @@ public:
     static int TargetOf(ShareType type);
     void CopyToClipboard();
     void Done();
+    // Back from the screen over the board: it hides, and the board keeps the background and
+    // frame it showed when the screen came.
+    void ReturnToBoard();
     void SetBackground();
     void SetFrame();
     void SetUpShareOffers();
@@ -104,6 +107,8 @@ private:
     void LogShared() const;
 
     bool bound_ = false;
+    bool boardBackgroundShown_ = false;
+    bool boardFrameShown_ = false;
     engine::RoutineHandle copiedHide_{};
 };
 

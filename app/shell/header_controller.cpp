@@ -136,7 +136,7 @@ void HeaderController::OpenLastActiveScreen() {
             if (DialogController::dialogController)
                 DialogController::dialogController->ActivateDialog(DialogController::DialogMode::MyWorksChooseActionDialog);
         } else {
-            if (share) share->ActivateScreen(false);  // which shows the footer
+            if (share) share->ReturnToBoard();  // which shows the footer
             ShowNode(coloringScreen, true);
             // The board keeps the footer hidden, as its own showing does: it would cover the
             // finished picture's actions.

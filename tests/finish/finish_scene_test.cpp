@@ -182,6 +182,38 @@ TEST_F(FinishTest, BackWithBothListFlagsReturnsToTheEffectsPageAndStaysOnTheBoar
     EXPECT_TRUE(Showing("GalleryScreen"));
 }
 
+// Back from the share screen returns to the decorated picture as it was, so a save after it
+// still carries the decoration; the share screen's done leaves the board and takes it off.
+TEST_F(FinishTest, BackFromTheShareScreenKeepsTheBoardsBackgroundAndFrame) {
+    FinishAndContinue();
+    Press((std::string(kActions) + "/Row/Customize").c_str());
+    runner->RunFrames(1);
+    Backgrounds().SetBackground("2");
+    Frames().SetFrame("1");
+    Press((std::string(kBar) + "/Sheet/Done").c_str());
+    runner->RunFrames(1);
+    Press((std::string(kActions) + "/Row/Share").c_str());
+    runner->RunFrames(1);
+    ASSERT_TRUE(Showing("ShareScreen"));
+    Back();
+    EXPECT_FALSE(Showing("ShareScreen"));
+    EXPECT_TRUE(Showing(kActions));
+    EXPECT_TRUE(Backgrounds().boardBackground->activeInHierarchy());
+    EXPECT_EQ(SpriteOf(Backgrounds().boardBackground)->sprite, Backgrounds().backgroundTextures[2]);
+    EXPECT_TRUE(Frames().boardFrame->activeInHierarchy());
+    EXPECT_EQ(SpriteOf(Frames().boardFrame)->sprite, Frames().frameTextures[1]);
+    EXPECT_EQ(ShareController::bgIndex, 2);
+    EXPECT_EQ(ShareController::frameIndex, 1);
+
+    Press((std::string(kActions) + "/Row/Share").c_str());
+    runner->RunFrames(1);
+    Press("ShareScreen/Panel/Done");
+    runner->RunFrames(1);
+    EXPECT_TRUE(Showing("GalleryScreen"));
+    EXPECT_FALSE(Backgrounds().boardBackground->activeSelf());
+    EXPECT_FALSE(Frames().boardFrame->activeSelf());
+}
+
 TEST_F(FinishTest, SaveWritesTheCapturedBandAndTwoSavesInOneMinuteGiveTwoFiles) {
     FinishAndContinue();
     runner->SetWallTime(engine::WallClock::TimePoint(std::chrono::hours(24 * 20000 + 9)));
