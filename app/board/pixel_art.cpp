@@ -248,8 +248,7 @@ void PixelArt::LoadFromCategory() {
 
     // One preview for every picture: its room is kept, so a new picture reuses it.
     if (!previewTexture) previewTexture = std::make_shared<engine::Texture2D>();
-    // Every pixel is written below.
-    previewTexture->Resize(w, h, false);
+    previewTexture->Resize(w, h);
     previewTexture->name = "preview";
     previewTexture->filterMode = engine::FilterMode::Point;
     previewTexture->wrapMode = engine::WrapMode::Clamp;

@@ -36,15 +36,11 @@ int FloorToIndex(float f) {
 
 Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
-void Texture2D::Resize(int width, int height, bool clear) {
+void Texture2D::Resize(int width, int height) {
     CheckSize(width, height);
     width_ = width;
     height_ = height;
-    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (clear)
-        pixels_.assign(n, Color::Bytes{0, 0, 0, 0});
-    else
-        pixels_.resize(n);
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Bytes{0, 0, 0, 0});
     ++version_;
 }
 

@@ -58,9 +58,8 @@ public:
     void Apply() { ++version_; }
     std::uint64_t version() const { return version_; }
 
-    // New size, filled with transparent black (the old pixels are dropped, not scaled), unless
-    // `clear` is false for a caller about to write every pixel itself.
-    void Resize(int width, int height, bool clear = true);
+    // New size, filled with transparent black (the old pixels are dropped, not scaled).
+    void Resize(int width, int height);
     // Keeps room for `pixels` pixels, its memory ready, so a Resize up to that allocates nothing.
     void Reserve(std::size_t pixels);
 
