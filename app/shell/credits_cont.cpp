@@ -137,7 +137,9 @@ void CreditsCont::EnsureRows() {
     if (!rowTemplate || !credParent || rowHeight <= 0) return;
     engine::RectTransform* content = engine::RectTransform::Of(credParent);
     engine::RectTransform* view = scroll ? scroll->viewport() : nullptr;
-    const float viewHeight = view ? view->rect().height : 1920.0f;
+    // Before the canvas has its size the view can measure negative: that is no room yet, not a
+    // count of rows to make (cast to a size it would make one row per entry).
+    const float viewHeight = view ? std::max(view->rect().height, 0.0f) : 1920.0f;
     const float height = rowHeight * static_cast<float>(count());
     // Only a change is written: a write marks the layout dirty and the page is walked again.
     if (content->rect().height != height) content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, height);

@@ -13,7 +13,10 @@
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/resources.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/ui/keyboard_focus.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 #include "platform/desktop/desktop_device_library.hpp"
 #include "tests/shell/shell_fixture.hpp"
@@ -88,7 +91,14 @@ TEST_F(CreditsTest, EveryLicenceInUseHasAButtonThatShowsItsText) {
     ASSERT_EQ(buttons->childCount(), static_cast<int>(licences.size()));
     for (const std::string& l : licences) {
         SCOPED_TRACE(l);
-        Press(("Credits/Licences/Licence " + l).c_str());
+        const std::string path = "Credits/Licences/Licence " + l;
+        // Each button shows whole on the screen and is in the keyboard's walk.
+        const std::vector<engine::Selectable*> reachable = engine::KeyboardFocus::Reachable();
+        engine::Node* button = View(path.c_str());
+        const engine::Rect r = engine::RectTransform::Of(button)->screenRect();
+        EXPECT_TRUE(r.x >= 0 && r.x + r.width <= static_cast<float>(engine::Screen::width)) << r.x << " + " << r.width;
+        EXPECT_TRUE(std::any_of(reachable.begin(), reachable.end(), [&](engine::Selectable* s) { return s->node() == button; }));
+        Press(path.c_str());
         ASSERT_TRUE(Showing("Credits/LicenceViewer"));
         std::string body = View("Credits/LicenceViewer/Card/Text/Viewport/Content/Body")->GetComponent<engine::Text>()->text.get();
         const std::string shipped = CreditsCont::LicenceText(l);
