@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/gallery/photo_tile_controller.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/localized_label.hpp"
 #include "app/shell/xml_parser_controller.hpp"
@@ -54,6 +55,20 @@ TEST_F(LabelFitTest, BarAndSettingsLabelsFitInEveryLanguage) {
             }
         }
         EXPECT_GE(labels, 10) << name;
+
+        // A bonus tile's "new" pill holds its word, and stays on its tile.
+        engine::Node* strip = View("GalleryScreen/Canvas/Body/AllCategories/Viewport/Content/Category0/Strip");
+        ASSERT_TRUE(strip && strip->childCount() > 0) << name;
+        engine::Node* tile = strip->GetChild(0);
+        auto* tileController = tile->GetComponent<PhotoTileController>();
+        ASSERT_NE(tileController, nullptr);
+        tileController->SetIsNew();
+        engine::Canvas::ForceUpdateCanvases();
+        engine::Node* badge = tile->Find("BadgeNew");
+        auto* word = badge->Find("Text")->GetComponent<engine::Text>();
+        const engine::Rect pill = engine::RectTransform::Of(badge)->rect();
+        EXPECT_LE(word->GenerateLayout().width, pill.width - 16.0f) << name << ": \"" << word->text.get() << "\"";
+        EXPECT_LE(pill.width, engine::RectTransform::Of(tile)->rect().width - 28.0f) << name;
     }
 }
 
