@@ -20,6 +20,7 @@
 #include "engine/core/node.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -125,7 +126,12 @@ void MyWorksChooseActionDialog::ShowPicture() {
     }
     if (titleText) titleText->text = TitleOf(currentCategory, currentPhoto);
     if (detailsText) detailsText->text = DetailsOf(*record, percent);
-    if (progressFill) progressFill->fillAmount = static_cast<float>(percent) / 100.0f;
+    // A rounded fill grows from the left: its right edge sits at the share colored.
+    if (progressFill) {
+        const float fraction = std::clamp(static_cast<float>(percent) / 100.0f, 0.0f, 1.0f);
+        if (auto* rt = engine::RectTransform::Of(progressFill->node())) rt->SetAnchorMax({fraction, 1.0f});
+        progressFill->node()->SetActive(fraction > 0.0f);
+    }
 }
 
 void MyWorksChooseActionDialog::CloseClicked() { CloseAll(); }

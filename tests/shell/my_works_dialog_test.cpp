@@ -115,6 +115,9 @@ TEST_F(MyWorksScreenTest, AFinishedPictureIsCustomizedAndSharedFromTheDialogAndB
     Press(tile.c_str());
     runner->RunFrames(2);
     ASSERT_TRUE(Showing((std::string(kCard) + "Customize").c_str()));
+    // The rounded fill runs the whole track for a finished picture.
+    ASSERT_TRUE(Showing((std::string(kCard) + "Progress/Fill").c_str()));
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(View((std::string(kCard) + "Progress/Fill").c_str()))->anchorMax().x, 1.0f);
     Press((std::string(kCard) + "Customize").c_str());
     runner->RunFrames(2);
     EXPECT_TRUE(Showing("ColoringScreen"));
@@ -153,6 +156,7 @@ TEST_F(MyWorksScreenTest, AnOwnPictureIsNamedAsOneAndItsDialogDeletesIt) {
     runner->RunFrames(2);
     EXPECT_EQ(TextAt(std::string(kCard) + "Title"), "My picture");
     EXPECT_EQ(TextAt(std::string(kCard) + "Details"), "4x4 · 2 colors · 0% colored");
+    EXPECT_FALSE(Showing((std::string(kCard) + "Progress/Fill").c_str())) << "nothing colored, no fill";
     Press((std::string(kCard) + "Actions/Delete").c_str());
     runner->RunFrames(2);
     EXPECT_FALSE(Showing("DialogLayer/MyWorksDialog"));
