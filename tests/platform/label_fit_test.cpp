@@ -56,6 +56,16 @@ TEST_F(LabelFitTest, BarAndSettingsLabelsFitInEveryLanguage) {
         }
         EXPECT_GE(labels, 10) << name;
 
+        // Each row's title and its see-more label keep to their own room, clear of each other.
+        for (const auto& row : View("GalleryScreen/Canvas/Body/AllCategories/Viewport/Content")->children()) {
+            if (!row->activeInHierarchy()) continue;
+            for (const char* path : {"Title", "SeeMore/Text"}) {
+                auto* t = row->Find(path)->GetComponent<engine::Text>();
+                const float room = engine::RectTransform::Of(t->node())->rect().width;
+                EXPECT_LE(t->GenerateLayout().width, room + 0.5f) << name << " " << row->name << ": \"" << t->text.get() << "\"";
+            }
+        }
+
         // A bonus tile's "new" pill holds its word, and stays on its tile.
         engine::Node* strip = View("GalleryScreen/Canvas/Body/AllCategories/Viewport/Content/Category0/Strip");
         ASSERT_TRUE(strip && strip->childCount() > 0) << name;
