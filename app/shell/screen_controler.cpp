@@ -4,6 +4,7 @@
 #include "app/board/pixel_coloring_screen_controller.hpp"
 #include "app/finish/share_controller.hpp"
 #include "app/gallery/categories_screen_controller.hpp"
+#include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/photo/create_picture_screen_controller.hpp"
@@ -50,6 +51,9 @@ void ScreenControler::DeactivateAllScreens() {
 }
 
 void ScreenControler::ActivateCategoriesScreen() {
+    // Whatever was opened from My Works is left: a picture opened next from the gallery must not
+    // lead back there.
+    MyWorksChooseActionDialog::coloringClickedFromMyWorks = false;
     DeactivateAllScreens();
     if (auto* c = CategoriesScreenController::categoriesScreenController.get()) c->ActivateScreen(true);
 }

@@ -153,6 +153,18 @@ TEST_F(BackRuleTest, EachCaseTakesOneStepBack) {
              EXPECT_TRUE(Showing("MyWorksScreen"));
              EXPECT_FALSE(MyWorksChooseActionDialog::coloringClickedFromMyWorks);
          }},
+        {"a picture opened from the gallery after going home from one of My Works goes to the gallery",
+         [](ShellTest&) {
+             ShowBoard();
+             MyWorksChooseActionDialog::coloringClickedFromMyWorks = true;
+             Screens().ActivateCategoriesScreen();  // the finished picture's home, say
+             ShowBoard();
+         },
+         [](ShellTest&) {
+             EXPECT_FALSE(Showing("ColoringScreen"));
+             EXPECT_FALSE(Showing("MyWorksScreen"));
+             EXPECT_TRUE(IsShowing(Header().galleryScreen));
+         }},
         {"unfinished picture from the gallery goes to the gallery",
          [](ShellTest&) { ShowBoard(); },
          [](ShellTest&) {
