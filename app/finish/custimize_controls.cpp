@@ -80,6 +80,10 @@ void CustimizeControls::OnEnable() {
 }
 
 void CustimizeControls::OnDisable() {
+    // The lists' flags steer the back key only while the bar shows; left set, the next board
+    // (or the action bar) would take a back press for the effects page and hide its palette.
+    ChoosingFilterView::filerClicked = false;
+    ChoosingBackgroundView::backgroundsbackClicked = false;
     if (HeaderController* header = HeaderController::headerController) {
         header->SetTitle(kTitleApp);
         header->ShowSettingsButton(true);

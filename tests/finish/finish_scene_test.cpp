@@ -214,6 +214,26 @@ TEST_F(FinishTest, BackFromTheShareScreenKeepsTheBoardsBackgroundAndFrame) {
     EXPECT_FALSE(Frames().boardFrame->activeSelf());
 }
 
+// Both lists visited, then done and home: the next picture's back key leaves its board as on
+// any board, instead of being taken for the customization's return to its effects page.
+TEST_F(FinishTest, AfterCustomizingTheNextBoardsBackKeyLeavesIt) {
+    FinishAndContinue();
+    Press((std::string(kActions) + "/Row/Customize").c_str());
+    runner->RunFrames(1);
+    Press((std::string(kBar) + "/Card/Tabs/Backgrounds").c_str());
+    ASSERT_TRUE(ChoosingFilterView::filerClicked && ChoosingBackgroundView::backgroundsbackClicked);
+    Press((std::string(kBar) + "/Sheet/Done").c_str());
+    runner->RunFrames(1);
+    Press((std::string(kActions) + "/Row/Home").c_str());
+    runner->RunFrames(1);
+    ASSERT_EQ(AllCategoriesController::allCategoriesController->OpenPictureByCode(1, 0), "");
+    runner->RunFrames(2);
+    ASSERT_TRUE(Showing("ColoringScreen/Canvas/Colors"));
+    Back();
+    EXPECT_FALSE(Showing("ColoringScreen"));
+    EXPECT_TRUE(Showing("GalleryScreen"));
+}
+
 TEST_F(FinishTest, SaveWritesTheCapturedBandAndTwoSavesInOneMinuteGiveTwoFiles) {
     FinishAndContinue();
     runner->SetWallTime(engine::WallClock::TimePoint(std::chrono::hours(24 * 20000 + 9)));
