@@ -216,7 +216,7 @@ engine::Routine ShareController::ShareRoutine(int target) {
         co_return;
     }
     if (!WritePng(temp, *tempTex)) co_return;
-    if (watermarkTex) AddWatermark(*tempTex, *watermarkTex);
+    if (const auto mark = WatermarkForBand(watermarkTex, tempTex->width())) AddWatermark(*tempTex, *mark);
     if (!WritePng(shared, *tempTex)) co_return;
     co_await engine::WaitForSeconds(kShareDelay);
     CommunicationController* bridge = CommunicationController::communicationController;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
@@ -29,6 +31,40 @@ void AddWatermarkInPlace(engine::Texture2D& picture, const engine::Texture2D& wa
             picture.SetPixel(x, y, {p.r + (m.r - p.r) * a, p.g + (m.g - p.g) * a, p.b + (m.b - p.b) * a, p.a});
         }
     picture.Apply();
+}
+
+std::shared_ptr<const engine::Texture2D> WatermarkForBand(const std::shared_ptr<const engine::Texture2D>& watermark, int width) {
+    if (!watermark || width <= 0 || watermark->width() <= 0 || watermark->height() <= 0 || watermark->width() == width)
+        return watermark;
+    const int sw = watermark->width(), sh = watermark->height();
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(sh) * width / sw)));
+    const auto in = watermark->GetPixels32();
+    std::vector<engine::Color::Bytes> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int y0 = static_cast<int>(static_cast<long long>(y) * sh / height);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * sh / height));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = static_cast<int>(static_cast<long long>(x) * sw / width);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * sw / width));
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int j = y0; j < y1; ++j)
+                for (int i = x0; i < x1; ++i) {
+                    const engine::Color::Bytes& p = in[static_cast<std::size_t>(j) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(i)];
+                    r += p.r * p.a;
+                    g += p.g * p.a;
+                    b += p.b * p.a;
+                    a += p.a;
+                }
+            const double n = static_cast<double>(x1 - x0) * (y1 - y0);
+            auto byte = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                a > 0 ? engine::Color::Bytes{byte(r / a), byte(g / a), byte(b / a), byte(a / n)} : engine::Color::Bytes{0, 0, 0, 0};
+        }
+    }
+    auto scaled = std::make_shared<engine::Texture2D>(width, height);
+    scaled->SetPixels32(out);
+    scaled->Apply();
+    return scaled;
 }
 
 std::shared_ptr<engine::Texture2D> CopyOf(const engine::Texture2D& texture) {

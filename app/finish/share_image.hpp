@@ -28,6 +28,11 @@ std::shared_ptr<engine::Texture2D> CaptureScreenBand(const engine::Node* anchor)
 // channels, the picture's own alpha kept. Only where the two overlap; the picture keeps its size.
 void AddWatermarkInPlace(engine::Texture2D& picture, const engine::Texture2D& watermark);
 
+// The watermark for a capture `width` pixels wide: it is drawn as wide as the band, so a band of
+// another width (a smaller window) gets it scaled to that width, aspect kept, each pixel the
+// alpha-weighted mean of the ones it covers. The same texture when the widths already match.
+std::shared_ptr<const engine::Texture2D> WatermarkForBand(const std::shared_ptr<const engine::Texture2D>& watermark, int width);
+
 // A texture with the same size and pixels, so a blend never lands on the original.
 std::shared_ptr<engine::Texture2D> CopyOf(const engine::Texture2D& texture);
 

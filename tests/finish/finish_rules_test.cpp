@@ -65,6 +65,33 @@ TEST(Watermark, BlendsColourOverBlackKeepsTheCaptureOpaqueAndReadsOnlyTheOverlap
     EXPECT_EQ(wide.GetPixel32(4, 3), (engine::Color::Bytes{0, 0, 0, 255}));
 }
 
+// The mark is drawn as wide as a full band: a narrower capture gets it scaled to its width, so
+// it keeps its share of the picture instead of covering most of a small window's band.
+TEST(Watermark, IsScaledToTheCapturesWidthWithItsAspect) {
+    // 4 x 2: the left half opaque red, the right half clear.
+    auto mark = std::make_shared<engine::Texture2D>(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) mark->SetPixel(x, y, x < 2 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 0, 0});
+    mark->Apply();
+    EXPECT_EQ(WatermarkForBand(mark, 4), mark) << "a band of the mark's width takes it as it is";
+
+    const auto half = WatermarkForBand(mark, 2);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->width(), 2);
+    EXPECT_EQ(half->height(), 1);
+    EXPECT_EQ(half->GetPixel32(0, 0), (engine::Color::Bytes{255, 0, 0, 255}));
+    EXPECT_EQ(half->GetPixel32(1, 0).a, 0);
+
+    // Half covered: half the alpha, and the colour of the covered part, not darkened by the clear one.
+    const auto one = WatermarkForBand(mark, 1);
+    EXPECT_EQ(one->GetPixel32(0, 0), (engine::Color::Bytes{255, 0, 0, 128}));
+
+    const auto twice = WatermarkForBand(mark, 8);
+    EXPECT_EQ(twice->height(), 4);
+    EXPECT_EQ(twice->GetPixel32(3, 3), (engine::Color::Bytes{255, 0, 0, 255}));
+    EXPECT_EQ(twice->GetPixel32(4, 0).a, 0);
+}
+
 TEST(ShareTexts, TagLineColourAndGalleryName) {
     EXPECT_EQ(ColorHex({0.18f, 0.72f, 1.0f, 1.0f}), "2EB8FFFF");
     EXPECT_EQ(TagLine("Share with ", "#Tag"), "Share with <color=#2EB8FFFF>#Tag</color>");
