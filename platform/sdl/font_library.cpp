@@ -19,6 +19,8 @@ bool IsArabic(char32_t c) {
 }
 bool IsHebrew(char32_t c) { return c >= 0x0590 && c <= 0x05FF; }
 bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+// Arrows, mathematical and technical signs, shapes, dingbats.
+bool IsSymbol(char32_t c) { return c >= 0x2190 && c <= 0x2BFF; }
 bool IsStrongRtl(char32_t c) { return IsArabic(c) || IsHebrew(c); }
 bool IsStrongLtr(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x00C0 && c < 0x0590) || c >= 0x0900;
@@ -64,14 +66,16 @@ std::vector<FontLibrary::Face> FontLibrary::FindSystemFaces(const std::vector<st
         long index;
         const char* script;
         bool rtl;
+        bool symbols;
     };
     // Order matters: the first face that has a character draws it.
     static const Wanted wanted[] = {
-        {"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", 0, nullptr, false},
-        {"Noto Sans", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0, nullptr, false},
-        {"Noto Sans Arabic", "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", 0, "Arab", true},
-        {"Noto Sans Thai", "NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0, "Thai", false},
-        {"Noto Sans CJK", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0, nullptr, false},
+        {"Noto Sans", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0, nullptr, false, false},
+        {"Noto Sans Arabic", "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", 0, "Arab", true, false},
+        {"Noto Sans Thai", "NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0, "Thai", false, false},
+        {"Noto Sans CJK", "NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0, nullptr, false, false},
+        // Noto Sans lacks signs such as the infinity of the power-up counters.
+        {"DejaVu Sans", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", 0, nullptr, false, true},
     };
     std::vector<Face> faces;
     for (const auto& w : wanted) {
@@ -81,7 +85,7 @@ std::vector<FontLibrary::Face> FontLibrary::FindSystemFaces(const std::vector<st
             continue;
         }
         // A missing bold cut is no fault: bold then widens the regular glyphs.
-        faces.push_back({w.label, p, w.index, w.script, w.rtl, FindFile(roots, w.boldFile), w.index});
+        faces.push_back({w.label, p, w.index, w.script, w.rtl, FindFile(roots, w.boldFile), w.index, w.symbols});
     }
     if (faces.empty())
         throw FontError("no interface font found under /usr/share/fonts; install the Debian packages "
@@ -168,8 +172,19 @@ int FontLibrary::FaceFor(char32_t c) {
         if (own)
             if (TTF_Font* font = Font(i, kProbePixels, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
     }
+    auto has = [&](int i) {
+        TTF_Font* font = Font(i, kProbePixels, false);
+        return font && TTF_GlyphIsProvided32(font, c);
+    };
+    // A sign the text face lacks comes from the symbol face, drawn to go with Latin text, not
+    // from the full-width forms of the CJK face before it.
+    if (found < 0 && IsSymbol(c)) {
+        if (has(0)) found = 0;
+        for (int i = 0; i < static_cast<int>(faces_.size()) && found < 0; ++i)
+            if (faces_[static_cast<std::size_t>(i)].symbols && has(i)) found = i;
+    }
     for (int i = 0; i < static_cast<int>(faces_.size()) && found < 0; ++i)
-        if (TTF_Font* font = Font(i, kProbePixels, false); font && TTF_GlyphIsProvided32(font, c)) found = i;
+        if (has(i)) found = i;
     faceOf_[c] = found;
     return found;
 }

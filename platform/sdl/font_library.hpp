@@ -25,8 +25,8 @@ public:
 
 // The interface fonts: a chain of font files from the Debian font packages, tried in order for
 // every character so that each script finds a font that has it (Latin, Cyrillic and Greek in
-// DejaVu Sans, Arabic and Thai in their Noto faces, Chinese, Japanese and Korean in Noto Sans
-// CJK). Runs of one font are shaped by SDL_ttf (HarfBuzz), so Arabic joins and Thai marks sit
+// Noto Sans, Arabic and Thai in their Noto faces, Chinese, Japanese and Korean in Noto Sans
+// CJK, signs the Noto faces lack in DejaVu Sans). Runs of one font are shaped by SDL_ttf (HarfBuzz), so Arabic joins and Thai marks sit
 // right. Rendered lines are cached as textures.
 class FontLibrary {
 public:
@@ -40,6 +40,9 @@ public:
         // regular glyphs in place, which keeps the regular spacing.
         std::filesystem::path boldFile;
         long boldIndex = 0;
+        // Draws the signs (arrows, mathematical, technical) the first face lacks, ahead of the
+        // faces between them.
+        bool symbols = false;
     };
 
     // The chain from the standard font folders. Throws FontError when not even one face exists.

@@ -64,7 +64,12 @@ TEST(FontLibrary, EveryInterfaceLanguageHasAFaceForEachCharacter) {
 
 TEST(FontLibrary, ScriptsGoToTheirOwnFaces) {
     auto face = [](char32_t c) { return Fonts().faces()[static_cast<std::size_t>(Fonts().FaceFor(c))].label; };
-    EXPECT_EQ(face(U'A'), "DejaVu Sans");
+    EXPECT_EQ(face(U'A'), "Noto Sans");
+    EXPECT_EQ(face(U'\u0416'), "Noto Sans");  // zhe
+    EXPECT_EQ(face(U'\u03A9'), "Noto Sans");  // omega
+    // Noto Sans has no infinity; the CJK face has one, but the power-up counters want DejaVu's.
+    EXPECT_EQ(face(U'\u221E'), "DejaVu Sans");
+    EXPECT_TRUE(Fonts().Draws(U'\u221E', true));
     EXPECT_EQ(face(U'\u0645'), "Noto Sans Arabic");  // meem
     EXPECT_EQ(face(U'\u0E01'), "Noto Sans Thai");
     EXPECT_EQ(face(U'\u732B'), "Noto Sans CJK");
@@ -97,7 +102,7 @@ TEST(FontLibrary, MeasuresAndCachesLines) {
 TEST(FontLibrary, ALineMeasuredGlyphByGlyphIsAsWideAsItsDrawing) {
     platform::TtfFontMetrics metrics(Fonts());
     for (const char* text : {"What year were you born?", "Continue", "\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8",
-                             "\xE8\xAE\xBE\xE7\xBD\xAE"})
+                             "\xE8\xAE\xBE\xE7\xBD\xAE", "\u221e"})
         for (int px : {26, 44, 72, 104})
             for (engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold}) {
                 const bool bold = style == engine::FontStyle::Bold;
