@@ -14,9 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr engine::Color kProgressColor = engine::Color::FromBytes({0x6C, 0x4C, 0xF5, 0xFF});
-constexpr engine::Color kDoneColor = engine::Color::FromBytes({0x1F, 0xB5, 0x7A, 0xFF});
-
 void Show(engine::Node* n, bool on) {
     if (n) n->SetActive(on);
 }
@@ -140,17 +137,13 @@ void PhotoTileController::SetSettings(const PixelArtPhotoHolder& record, int pai
     const bool done = n > 0 && painted >= n;
     engine::Node* bar = progressFill_ ? progressFill_->node()->parent() : nullptr;
     if (done) {
-        // A finished picture (only My Works lists it) reads "100%" in the success green.
-        SetText(completedText, "100%");
-        if (completedText) completedText->color = kDoneColor;
-        Show(completedText ? completedText->node() : nullptr, true);
+        Show(completedText ? completedText->node() : nullptr, false);
         Show(estimatedTimeObj, false);
         Show(checkmarkObj, true);
         Show(bar, false);
     } else if (record.isStarted) {
         Show(estimatedTimeObj, false);
         SetText(completedText, std::to_string(percent) + "%");
-        if (completedText) completedText->color = kProgressColor;
         Show(completedText ? completedText->node() : nullptr, true);
         Show(checkmarkObj, false);
         Show(bar, true);

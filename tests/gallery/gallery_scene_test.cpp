@@ -185,7 +185,7 @@ TEST_F(GalleryTest, TileLabelsShowSizeProgressTimeAndTheFinishedMark) {
         {"Animals0", 0, "10x10", true, "50%", false, "", false},
         {"Animals1", 0, "30x30", false, "", true, "4min.", false},
         {"Animals2", 0, "64x64", false, "", true, "20min.", false},
-        {"Animals3", 0, "40x20", true, "100%", false, "", true},
+        {"Animals3", 0, "40x20", false, "", false, "", true},
         {"Anime0", 1, "40x25", true, "99%", false, "", false},
     };
     for (const auto& c : cases) {
@@ -202,12 +202,6 @@ TEST_F(GalleryTest, TileLabelsShowSizeProgressTimeAndTheFinishedMark) {
         }
         EXPECT_EQ(Shows(tile, "Checkmark"), c.check) << c.tile;
     }
-    // A finished picture's "100%" is green, a started one's percentage the primary colour.
-    auto percentColor = [&](const char* tile) {
-        return gallery_tiles::Find(Page(0), tile)->Find("Completed")->GetComponent<engine::Text>()->color.ToBytes();
-    };
-    EXPECT_EQ(percentColor("Animals3"), (engine::Color::Bytes{0x1F, 0xB5, 0x7A, 0xFF}));
-    EXPECT_EQ(percentColor("Animals0"), (engine::Color::Bytes{0x6C, 0x4C, 0xF5, 0xFF}));
     // Row tiles keep the same labels in their caption.
     auto* row = gallery_tiles::Find(Row(0), "Animals1")->GetComponent<PhotoTileController>();
     ASSERT_TRUE(row->estimatedTimeText && row->completedText);
