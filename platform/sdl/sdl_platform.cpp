@@ -53,28 +53,18 @@ int Fail(const std::string& message) {
 // What both loops share: the script, screenshots and drawing into the target.
 class FrameDriver {
 public:
-    FrameDriver(SdlRenderTarget& target, FontLibrary& fonts, std::optional<Script> script)
-        : target_(target), renderer_(target, &fonts), capture_(target, renderer_) {
+    FrameDriver(SdlRenderTarget& target, FontLibrary& fonts, DesktopDeviceLibrary& library, std::optional<Script> script)
+        : target_(target), library_(library), renderer_(target, &fonts), capture_(target, renderer_) {
         if (script) player_.emplace(std::move(*script));
         // Interface texts are laid out with the fonts that draw them.
         engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
         engine::ScreenCapture::Install(&capture_);
-        auto library = std::make_shared<DesktopDeviceLibrary>();
-        // The device's toasts show in the app's own overlay once it is there.
-        library->toast = [](const std::string& text) {
-            if (app::ToastController* t = app::ToastController::toastController)
-                t->Show(text);
-            else
-                engine::Log::Info("toast: {}", text);
-        };
-        if (engine::Application::isHeadless) {
-            // Nobody is at a headless run to see a browser open or to hold a game pad.
-            library->logLinksOnly = true;
-        } else {
-            library->rumble = [this] { rumble_.Play(); };
-            library->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+        // The library itself is there from the platform's start (the first scene reads the device
+        // language); the window's own helpers join it for the loop.
+        if (!engine::Application::isHeadless) {
+            library_.rumble = [this] { rumble_.Play(); };
+            library_.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
         }
-        app::MiscellaneousHelper::Install(std::move(library));
         auto services = std::make_shared<DesktopPlatformServices>();
         // Nobody is at a headless run to see a clipboard or a file manager either.
         services->logHelpersOnly = engine::Application::isHeadless;
@@ -84,7 +74,8 @@ public:
     ~FrameDriver() {
         app::WebRequests::Install(nullptr);
         app::PlatformServices::Install(nullptr);
-        app::MiscellaneousHelper::Install(nullptr);
+        library_.rumble = nullptr;
+        library_.clipboard = nullptr;
         engine::ScreenCapture::Install(nullptr);
         engine::Text::SetFontMetrics(nullptr);
     }
@@ -145,6 +136,7 @@ public:
 
 private:
     SdlRenderTarget& target_;
+    DesktopDeviceLibrary& library_;
     SceneRenderer renderer_;
     SdlScreenCapture capture_;
     SdlRumble rumble_;
@@ -155,8 +147,22 @@ private:
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {}
-SdlPlatform::~SdlPlatform() = default;
+SdlPlatform::SdlPlatform(SdlOptions options)
+    : options_(std::move(options)), library_(std::make_shared<DesktopDeviceLibrary>()) {
+    // The device's toasts show in the app's own overlay once it is there.
+    library_->toast = [](const std::string& text) {
+        if (app::ToastController* t = app::ToastController::toastController)
+            t->Show(text);
+        else
+            engine::Log::Info("toast: {}", text);
+    };
+    // Nobody is at a headless run to see a browser open.
+    library_->logLinksOnly = options_.headless;
+    // Installed before any scene is built: the consent scene asks for the device language.
+    app::MiscellaneousHelper::Install(library_);
+}
+
+SdlPlatform::~SdlPlatform() { app::MiscellaneousHelper::Install(nullptr); }
 
 std::unique_ptr<engine::Platform> CreateSdlPlatform(SdlOptions options) {
     return std::make_unique<SdlPlatform>(std::move(options));
@@ -178,7 +184,7 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
         return Fail(ex.what());
     }
     engine::Screen::Set(options_.width, options_.height, 440.0f);
-    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, options_.script);
+    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, *library_, options_.script);
     // Nobody looks at headless frames, so only those a screenshot needs are drawn.
     engine.SetRenderer([&] { driver->Draw(false); });
 
@@ -267,7 +273,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
     updateGeometry();
 
     // Made after and gone before the renderer and fonts it draws with.
-    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, options_.script);
+    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, *library_, options_.script);
     engine.SetRenderer([&] { driver->Draw(true); });
 
     SDL_RendererInfo info{};

@@ -12,6 +12,7 @@ namespace platform {
 class SdlRenderTarget;
 class SceneRenderer;
 class FontLibrary;
+class DesktopDeviceLibrary;
 
 struct SdlOptions {
     // No window: the software renderer draws offscreen on the virtual clock (60 frames a second
@@ -42,6 +43,7 @@ private:
     int RunHeadless(engine::Engine& engine, const engine::RunOptions& options);
 
     SdlOptions options_;
+    std::shared_ptr<DesktopDeviceLibrary> library_;
 };
 
 std::unique_ptr<engine::Platform> CreateSdlPlatform(SdlOptions options = {});

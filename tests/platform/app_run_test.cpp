@@ -269,6 +269,30 @@ TEST_F(AppRun, AFirstStartGoesThroughAllFourScenesToTheGalleryInTheWindow) {
     ExpectFirstStartReachesTheGallery(dir, "env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24'", "", 12);
 }
 
+// The consent scene is built before the first frame, so the device language must be known by then.
+TEST_F(AppRun, TheConsentScreensOfAFirstStartSpeakTheDesktopLanguage) {
+    const struct {
+        const char* language;
+        const char* confirm;
+        const char* accept;
+    } cases[] = {{"ja_JP.UTF-8", "確認", "同意する"}, {"de", "Bestätigen", "Akzeptieren"}, {"C", "Confirm", "Accept"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const auto dir = runner->UseTempDataDir() / (std::string("consent-") + c.language);
+        std::filesystem::create_directories(dir);
+        const std::string script = "frames 5\ndown 0 540 1180\nwait 1.5\nup 0\nwait 1.5\nstate age.json\n"
+                                   "tap 540 1504\nwait 2\nstate form.json\nquit\n";
+        const std::string env = std::string("env LANGUAGE= LC_ALL= LC_MESSAGES= LANG=") + c.language;
+        ASSERT_EQ(RunApp(dir, script, env, "--headless", false), 0) << Output(dir);
+        const auto read = [&](const char* name) {
+            std::ifstream in(dir / name);
+            return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        };
+        EXPECT_NE(read("age.json").find(std::string("\"text\": \"") + c.confirm + "\""), std::string::npos) << read("age.json");
+        EXPECT_NE(read("form.json").find(std::string("\"text\": \"") + c.accept + "\""), std::string::npos) << read("form.json");
+    }
+}
+
 TEST_F(AppRun, PressOnAnotherNumberVibratesAsALogLineOnTheDesktop) {
     Target t = CellOfActiveNumber(false);
     ASSERT_TRUE(t.cell);

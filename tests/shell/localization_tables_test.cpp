@@ -2,11 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/services/localization_manager.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/localized_table.hpp"
 #include "engine/io/resources.hpp"
@@ -20,9 +22,8 @@ struct ShippedTable {
     std::vector<std::string> texts;
 };
 
-ShippedTable ReadShipped(std::string_view language) {
-    ShippedTable t{std::string(language), {}, {}};
-    const std::string name = std::string(LocalizedTable::kFolder) + std::string(language);
+ShippedTable ReadShippedResource(const std::string& name) {
+    ShippedTable t{name, {}, {}};
     std::optional<std::string> xml = engine::Resources::LoadText(name);
     if (!xml) {
         ADD_FAILURE() << name << " is missing";
@@ -40,6 +41,10 @@ ShippedTable ReadShipped(std::string_view language) {
     for (pugi::xml_node n : doc.document_element().children())
         if (n.type() == pugi::node_element) t.keys.emplace_back(n.attribute("key").value());
     return t;
+}
+
+ShippedTable ReadShipped(std::string_view language) {
+    return ReadShippedResource(std::string(LocalizedTable::kFolder) + std::string(language));
 }
 
 std::multiset<std::string> Placeholders(const std::string& text) {
@@ -88,6 +93,35 @@ TEST(ShippedTextTables, NumbersTheCodeAsksForHoldTheirTexts) {
     EXPECT_EQ(Placeholders(english.texts[32]).count("{{APP_NAME}}"), 1u);
     EXPECT_EQ(Placeholders(english.texts[35]).count("{{APP_NAME}}"), 1u);
     EXPECT_EQ(Placeholders(english.texts[60]).count("{{APP_NAME}}"), 1u);
+}
+
+// The age screen and the consent form come before the interface language is known, so they have
+// their own tables by device code; each interface language needs one or its users read English.
+TEST(ShippedTextTables, ConsentTextsExistForEveryInterfaceLanguage) {
+    const std::array<std::string_view, Language::kMemberNames.size()> codes = {
+        "en", "fr", "es", "ru", "pt", "de", "ar", "it", "th", "pl", "sr",
+        "hr", "zh", "bg", "tr", "ko", "ja", "vi", "no", "sv", "da", "nl"};
+    const auto consent = [](std::string_view code) {
+        return ReadShippedResource(std::string(LocalizationManager::kFolder) + std::string(code));
+    };
+    const ShippedTable english = consent(LocalizationManager::kEnglish);
+    ASSERT_EQ(english.texts.size(), 8u);
+    EXPECT_EQ(Placeholders(english.texts[LocalizationManager::kLinkedText]),
+              (std::multiset<std::string>{"{{PRIVACY_POLICY}}", "{{TERMS_OF_USE}}"}));
+    std::set<std::string> formTexts;
+    for (std::string_view code : codes) {
+        SCOPED_TRACE(std::string(code));
+        const ShippedTable t = consent(code);
+        ASSERT_EQ(t.texts.size(), english.texts.size());
+        EXPECT_EQ(t.keys, english.keys);
+        for (std::size_t i = 0; i < t.texts.size(); ++i) {
+            EXPECT_FALSE(t.texts[i].empty()) << "text " << i;
+            EXPECT_EQ(Placeholders(t.texts[i]), Placeholders(english.texts[i])) << "text " << i << ": " << t.texts[i];
+        }
+        formTexts.insert(t.texts[LocalizationManager::kLinkedText]);
+    }
+    // A table copied from another language and left untranslated would pass the checks above.
+    EXPECT_EQ(formTexts.size(), codes.size());
 }
 
 TEST(LocalizedTableParse, TextsAreTheElementChildrenOfTheRootInOrder) {
