@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/data/time_string.hpp"
+#include "app/data/user_notice.hpp"
 #include "app/finish/finished_photo_choose_action_controller.hpp"
 #include "app/finish/share_image.hpp"
 #include "app/gallery/loader_controller.hpp"
@@ -187,7 +188,8 @@ std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(cons
 
 void CommunicationController::ReportUnusablePhoto(const std::string& reason) {
     engine::Log::Warn("the photo cannot be used: {}", reason);
-    MiscellaneousHelper::Library().ToastMessage(XmlParserController::ReturnLocalizedText(kPhotoUnusableText));
+    // A failure: shown without the success mark a device toast carries.
+    UserNotice::Tell(XmlParserController::ReturnLocalizedText(kPhotoUnusableText));
 }
 
 void CommunicationController::PickImage(int maxSize, std::function<void(std::shared_ptr<engine::Texture2D>)> picked) {

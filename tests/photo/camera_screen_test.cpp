@@ -6,6 +6,7 @@
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/shell/header_controller.hpp"
 #include "app/shell/screen_controler.hpp"
+#include "app/shell/toast_controller.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "camera_screen_fixture.hpp"
 #include "engine/io/atomic_file.hpp"
@@ -262,7 +263,11 @@ TEST_F(CameraScreenTest, ADroppedOrHandedOverFileOpensTheScreenInPhotoModeAndABr
         runner->RunFrames(1);
         EXPECT_TRUE(Camera().photoMode()) << bad;
         EXPECT_TRUE(Shown(Camera().backgroundTransGallery)) << bad;
-        EXPECT_EQ(toasts->toasts, std::vector<std::string>{XmlParserController::ReturnLocalizedText(97)}) << bad;
+        EXPECT_TRUE(toasts->toasts.empty()) << "a failure is not a device toast with a success mark: " << bad;
+        ASSERT_TRUE(ToastController::toastController) << bad;
+        EXPECT_TRUE(ToastController::toastController->showing()) << bad;
+        EXPECT_EQ(ToastController::toastController->text(), XmlParserController::ReturnLocalizedText(97)) << bad;
+        EXPECT_FALSE(ToastController::toastController->showsCheck()) << bad;
     }
 
     // Dropped on the gallery, a broken file opens the screen live: the feed starts as it would
@@ -275,7 +280,7 @@ TEST_F(CameraScreenTest, ADroppedOrHandedOverFileOpensTheScreenInPhotoModeAndABr
     EXPECT_FALSE(Camera().photoMode());
     EXPECT_TRUE(Camera().HasPicture()) << "the feed runs, so there is a picture to take";
     EXPECT_FALSE(Shown(Camera().switchCameraButton));
-    EXPECT_EQ(toasts->toasts.size(), 1u);
+    EXPECT_EQ(ToastController::toastController->text(), XmlParserController::ReturnLocalizedText(97));
 }
 
 }  // namespace
