@@ -159,9 +159,15 @@ std::vector<Selectable*> KeyboardFocus::Reachable() {
     return out;
 }
 
+std::vector<Selectable*> KeyboardFocus::TabOrder() {
+    std::vector<Selectable*> out = Reachable();
+    std::erase_if(out, [](const Selectable* s) { return !s->keyboardFocusable; });
+    return out;
+}
+
 void KeyboardFocus::Move(int step) {
     FocusState& s = State();
-    std::vector<Selectable*> all = Reachable();
+    std::vector<Selectable*> all = TabOrder();
     s.ringShown = true;
     if (all.empty()) {
         Clear();

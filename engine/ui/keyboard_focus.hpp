@@ -13,7 +13,8 @@ class Selectable;
 // through every widget a pointer could press right now, in reading order (top to bottom, then
 // left to right); Enter or Space presses the focused one as a click would. A widget counts when
 // it is showing, interactable, takes clicks, and a press at its centre would reach it (so a
-// dialog's scrim hides what lies under it from the walk too).
+// dialog's scrim hides what lies under it from the walk too), unless it is marked to stay out of
+// the walk (`Selectable::keyboardFocusable`).
 //
 // The arrow keys scroll the list the focus is in (or, without a focus, the topmost list that
 // shows) by most of its view, so the walk can reach what lies beyond it.
@@ -33,8 +34,10 @@ public:
     // The ring's rectangle in screen pixels (bottom-left origin); empty without a ring.
     static Rect ringRect();
 
-    // Every reachable widget in walk order.
+    // Every widget a press could reach right now, in reading order.
     static std::vector<Selectable*> Reachable();
+    // What Tab walks through: the reachable widgets that take the keyboard focus, in reading order.
+    static std::vector<Selectable*> TabOrder();
     // One step forward (+1) or back (-1), wrapping around; shows the ring.
     static void Move(int step);
     // Presses the focused widget through its click handler. False when nothing is focused.

@@ -12,9 +12,13 @@ namespace engine {
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
     Selectable() = default;
-    Selectable(const Selectable& o) : IEventSystemHandler(o), Behaviour(o), interactable(o.interactable) {}
+    Selectable(const Selectable& o)
+        : IEventSystemHandler(o), Behaviour(o), interactable(o.interactable), keyboardFocusable(o.keyboardFocusable) {}
 
     bool interactable = true;
+    // False keeps the widget out of the Tab walk (a full-screen "tap anywhere" catcher, say);
+    // a pointer still presses it.
+    bool keyboardFocusable = true;
     // Interactable, enabled and not turned off by a CanvasGroup above.
     bool IsInteractable() const;
     // Held down by a pointer right now.

@@ -88,7 +88,10 @@ void GraphicAttrs(Graphic& g, const Xml& x, LayoutContext& ctx) {
     g.raycastTarget = ctx.Bool(x, "raycastTarget", g.raycastTarget);
 }
 
-void SelectableAttrs(Selectable& s, const Xml& x, LayoutContext& ctx) { s.interactable = ctx.Bool(x, "interactable", true); }
+void SelectableAttrs(Selectable& s, const Xml& x, LayoutContext& ctx) {
+    s.interactable = ctx.Bool(x, "interactable", true);
+    s.keyboardFocusable = ctx.Bool(x, "keyboardFocusable", true);
+}
 
 // Named anchor presets: a point of the parent, or a stretch along one or both axes.
 bool AnchorPreset(std::string_view name, Vector2& min, Vector2& max) {
@@ -291,11 +294,11 @@ bool RegisterUiLayoutElements() {
     });
 
     Register<Button>("Button", [](Button& b, const Xml& x, LayoutContext& ctx) {
-        ctx.AllowOnly(x, {"interactable"});
+        ctx.AllowOnly(x, {"interactable", "keyboardFocusable"});
         SelectableAttrs(b, x, ctx);
     });
     Register<Toggle>("Toggle", [](Toggle& t, const Xml& x, LayoutContext& ctx) {
-        ctx.AllowOnly(x, {"interactable", "isOn", "graphic", "group"});
+        ctx.AllowOnly(x, {"interactable", "keyboardFocusable", "isOn", "graphic", "group"});
         SelectableAttrs(t, x, ctx);
         t.SetIsOnWithoutNotify(ctx.Bool(x, "isOn", false));
         if (ctx.Has(x, "graphic")) t.SetGraphicPath(ctx.String(x, "graphic"));
@@ -306,7 +309,7 @@ bool RegisterUiLayoutElements() {
         g.allowSwitchOff = ctx.Bool(x, "allowSwitchOff", false);
     });
     Register<Slider>("Slider", [](Slider& s, const Xml& x, LayoutContext& ctx) {
-        ctx.AllowOnly(x, {"interactable", "min", "max", "value", "wholeNumbers", "direction", "fill", "handle"});
+        ctx.AllowOnly(x, {"interactable", "keyboardFocusable", "min", "max", "value", "wholeNumbers", "direction", "fill", "handle"});
         SelectableAttrs(s, x, ctx);
         s.minValue = ctx.Float(x, "min", 0);
         s.maxValue = ctx.Float(x, "max", 1);
@@ -321,7 +324,7 @@ bool RegisterUiLayoutElements() {
         s.SetValueWithoutNotify(ctx.Float(x, "value", s.minValue));
     });
     Register<InputField>("InputField", [](InputField& f, const Xml& x, LayoutContext& ctx) {
-        ctx.AllowOnly(x, {"interactable", "text", "characterLimit", "contentType", "lineType", "textComponent", "placeholder"});
+        ctx.AllowOnly(x, {"interactable", "keyboardFocusable", "text", "characterLimit", "contentType", "lineType", "textComponent", "placeholder"});
         SelectableAttrs(f, x, ctx);
         f.characterLimit = std::max(0, ctx.Int(x, "characterLimit", 0));
         f.contentType = Choice(x, ctx, "contentType",
@@ -341,7 +344,7 @@ bool RegisterUiLayoutElements() {
         f.SetTextWithoutNotify(ctx.String(x, "text"));
     });
     Register<Dropdown>("Dropdown", [](Dropdown& d, const Xml& x, LayoutContext& ctx) {
-        ctx.AllowOnly(x, {"interactable", "options", "value", "caption", "itemHeight", "maxListHeight"});
+        ctx.AllowOnly(x, {"interactable", "keyboardFocusable", "options", "value", "caption", "itemHeight", "maxListHeight"});
         SelectableAttrs(d, x, ctx);
         std::string opts = ctx.String(x, "options");
         d.options.clear();

@@ -6,6 +6,7 @@
 #include "app/gallery/loader_wrapper.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/keyboard_focus.hpp"
 #include "tests/services/startup_fixture.hpp"
 
 namespace app_test {
@@ -87,6 +88,29 @@ TEST_F(LoaderTest, ContinueAndBackgroundTapsCloseTheLoaderOnceWithTheirEvents) {
                                                   : std::vector<std::string>{"second_entry_continue_btn_cl", "second_entry_all_cl"};
         EXPECT_EQ(events, want);
     }
+}
+
+// The background catcher covers the whole screen, so in the walk it would come first and Enter
+// on it would count as a background tap.
+TEST_F(LoaderTest, TabGoesStraightToContinueAndEnterCountsAsItsTap) {
+    StartRun(1, false);
+    RunToLoaded();
+    runner->RunSeconds(1);
+    ASSERT_TRUE(ContinueShowing());
+    std::vector<std::string> pressable;
+    for (engine::Selectable* s : engine::KeyboardFocus::Reachable()) pressable.push_back(s->node()->name);
+    EXPECT_EQ(pressable, (std::vector<std::string>{"UserClickBlocker", "ContinueButton"})) << "a tap still reaches both";
+    events.clear();
+    // What Tab and Enter do (this light scene set has no event system to read the keys).
+    engine::KeyboardFocus::Move(1);
+    ASSERT_NE(engine::KeyboardFocus::focused(), nullptr);
+    EXPECT_EQ(engine::KeyboardFocus::focused()->name, "ContinueButton");
+    engine::KeyboardFocus::Move(1);
+    EXPECT_EQ(engine::KeyboardFocus::focused()->name, "ContinueButton") << "the walk wraps onto it alone";
+    ASSERT_TRUE(engine::KeyboardFocus::Activate());
+    runner->RunSeconds(0.2);
+    EXPECT_FALSE(LoaderShowing());
+    EXPECT_EQ(events, (std::vector<std::string>{"second_entry_continue_btn_cl", "second_entry_all_cl"}));
 }
 
 TEST_F(LoaderTest, TheBarEasesTowardTheRequestShareThenFollowsTheLoadWithoutGoingBack) {
