@@ -386,6 +386,14 @@ const TextLayout& Text::GenerateLayout() const {
             h += lay.lines[keep++].height;
         if (keep < lay.lines.size()) {
             std::size_t glyphEnd = keep ? lay.lines[keep - 1].firstGlyph + lay.lines[keep - 1].glyphCount : 0;
+            // The text of the lines left out goes too: a drawer that takes the last line's text
+            // up to the end would otherwise draw them all on that line.
+            const std::size_t byteEnd = glyphEnd < lay.glyphs.size() ? lay.glyphs[glyphEnd].byte : lay.rich.plain.size();
+            lay.rich.plain.resize(byteEnd);
+            for (auto& sp : lay.rich.spans) {
+                sp.begin = std::min(sp.begin, byteEnd);
+                sp.end = std::min(sp.end, byteEnd);
+            }
             lay.glyphs.resize(glyphEnd);
             lay.lines.resize(keep);
             lay.height = h;

@@ -204,7 +204,8 @@ TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
     Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(Fonts()));
     Node* canvas = MakeCanvas();
     Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0, 0, 0};
-    auto* label = Box(canvas, {40, 900, 1000, 400})->AddComponent<Text>();
+    // Room for every line the words wrap to (a line left out is not drawn).
+    auto* label = Box(canvas, {40, 700, 1000, 600})->AddComponent<Text>();
     label->text = "Tag <color=#2EB8FFFF>#pixels</color> <u>here</u>";
     label->fontSize = 150;
     label->color = {1, 1, 1};
@@ -214,6 +215,30 @@ TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
     EXPECT_GT(Count(img, {46, 184, 255}, 0, 60, 108, 102, 60), 15);
     EXPECT_GT(Count(img, {255, 255, 255}, 0, 60, 108, 102, 60), 15);
     EXPECT_GE(renderer.stats().texts, 3);
+}
+
+// A label too low for its second line shows the first alone; the cut-off words were once drawn
+// on the end of that first line, past the label's edge.
+TEST_F(SceneFixture, ALineLeftOutOfALowLabelIsNotDrawnOnTheLineKept) {
+    Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(Fonts()));
+    Node* canvas = MakeCanvas();
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0, 0, 0};
+    auto* label = Box(canvas, {40, 900, 1000, 200})->AddComponent<Text>();
+    label->fontSize = 150;
+    label->color = {1, 1, 1};
+    auto rightmostInk = [&](const char* text) {
+        label->text = text;
+        auto img = Frame();
+        int last = -1;
+        for (int x = 0; x < img.width; ++x)
+            if (Count(img, {255, 255, 255}, x, 0, x + 1, img.height) > 0) last = x;
+        return last;
+    };
+    const int alone = rightmostInk("Wide");
+    const int cut = rightmostInk("Wide\nWords");
+    Text::SetFontMetrics(nullptr);
+    ASSERT_GT(alone, 4);
+    EXPECT_EQ(cut, alone);
 }
 
 // A textured quad turned on its node keeps its picture, turned and mirrored with the node: the
