@@ -15,6 +15,25 @@ namespace platform {
 
 namespace {
 
+// The keys a script can press besides back, which goes its own way.
+struct ScriptKey {
+    std::string_view name;
+    engine::KeyCode code;
+    bool shift;
+};
+constexpr ScriptKey kScriptKeys[] = {
+    {"tab", engine::KeyCode::Tab, false},      {"shift-tab", engine::KeyCode::Tab, true},
+    {"enter", engine::KeyCode::Return, false}, {"space", engine::KeyCode::Space, false},
+    {"up", engine::KeyCode::UpArrow, false},   {"down", engine::KeyCode::DownArrow, false},
+    {"left", engine::KeyCode::LeftArrow, false}, {"right", engine::KeyCode::RightArrow, false},
+};
+
+const ScriptKey* FindScriptKey(std::string_view name) {
+    for (const ScriptKey& k : kScriptKeys)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
 std::vector<std::string_view> Tokens(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
@@ -172,19 +191,16 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError* error) {
             c.factor = static_cast<float>(f);
         } else if (name == "key") {
             c.kind = K::Key;
-            if (!p.Arity(1, "key back|tab|shift-tab|enter|space")) return std::nullopt;
+            if (!p.Arity(1, "key back|tab|shift-tab|enter|space|up|down|left|right")) return std::nullopt;
             std::string_view k = p.tok[1];
             if (k == "back") {
                 c.kind = K::KeyBack;
-            } else if (k == "tab" || k == "shift-tab") {
-                c.key = engine::KeyCode::Tab;
-                c.shift = k == "shift-tab";
-            } else if (k == "enter") {
-                c.key = engine::KeyCode::Return;
-            } else if (k == "space") {
-                c.key = engine::KeyCode::Space;
+            } else if (const ScriptKey* key = FindScriptKey(k)) {
+                c.key = key->code;
+                c.shift = key->shift;
             } else {
-                p.Fail("unknown key '" + std::string(k) + "'; keys are back, tab, shift-tab, enter and space");
+                p.Fail("unknown key '" + std::string(k) +
+                       "'; keys are back, tab, shift-tab, enter, space, up, down, left and right");
                 return std::nullopt;
             }
         } else if (name == "screenshot") {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,35 @@ TEST(ScriptPlayer, BackKeyIsPressedAndReleasedInOneFrame) {
     ASSERT_FALSE(r.frames.empty());
     EXPECT_EQ(r.frames[0].keysDown, std::vector<engine::KeyCode>{engine::KeyCode::Escape});
     EXPECT_EQ(r.frames[0].keysUp, std::vector<engine::KeyCode>{engine::KeyCode::Escape});
+}
+
+TEST(ScriptPlayer, NamedKeysArePressedAndReleasedInAFrameOfTheirOwn) {
+    const struct {
+        const char* name;
+        std::vector<engine::KeyCode> down;
+    } cases[] = {
+        {"tab", {engine::KeyCode::Tab}},
+        {"shift-tab", {engine::KeyCode::LeftShift, engine::KeyCode::Tab}},
+        {"enter", {engine::KeyCode::Return}},
+        {"space", {engine::KeyCode::Space}},
+        {"up", {engine::KeyCode::UpArrow}},
+        {"down", {engine::KeyCode::DownArrow}},
+        {"left", {engine::KeyCode::LeftArrow}},
+        {"right", {engine::KeyCode::RightArrow}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptPlayer p(MustParse(std::string("key ") + c.name + "\nframes 1\n"));
+        Played r = Play(p);
+        ASSERT_FALSE(r.frames.empty());
+        EXPECT_EQ(r.frames[0].keysDown, c.down);
+        std::vector<engine::KeyCode> up;
+        for (const auto& frame : r.frames) up.insert(up.end(), frame.keysUp.begin(), frame.keysUp.end());
+        std::vector<engine::KeyCode> down = c.down;
+        std::sort(up.begin(), up.end());
+        std::sort(down.begin(), down.end());
+        EXPECT_EQ(up, down) << "every key pressed is let go";
+    }
 }
 
 TEST(ScriptPlayer, QuitEndsBeforeTheRestRuns) {
