@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
 #include "engine/ui/event_system.hpp"
 
 namespace app {
 
 // The consent form's text with its two links. A press on the text finds the link under the
-// pointer and raises the matching action.
+// pointer and raises the matching action. Child buttons named "TermsLink" and "PrivacyLink" are
+// kept over each link's first line, so Tab reaches the links and Enter opens them.
 class PrivacyPolicyLinkedText : public engine::BehaviourT<PrivacyPolicyLinkedText>, public engine::IPointerClickHandler {
 public:
     static constexpr std::string_view kPrivacyPolicyId = "privacy_policy_id";
@@ -34,8 +36,16 @@ public:
 
     void OnPointerClick(engine::PointerEventData& e) override;
 
+    // The box of a link's glyphs on the first line it is on, in the text's own coordinates;
+    // empty when the text does not show it.
+    engine::Rect LinkBox(std::string_view id) const;
+    // Puts the link buttons over their links (hidden when the link does not show).
+    void PlaceLinkButtons();
+
 protected:
     void Awake() override { Refresh(); }
+    void Start() override;
+    void LateUpdate() override { PlaceLinkButtons(); }
 };
 
 }  // namespace app

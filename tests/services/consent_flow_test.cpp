@@ -7,11 +7,14 @@
 #include "app/data/settings_keys.hpp"
 #include "app/services/custom_gdpr_screen_controller.hpp"
 #include "app/services/neutral_age_screen_controller.hpp"
+#include "app/services/privacy_policy_linked_text.hpp"
 #include "app/services/under_age_disabler.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/core/input.hpp"
 #include "engine/ui/keyboard_focus.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/services/startup_fixture.hpp"
 
 namespace app_test {
@@ -204,6 +207,36 @@ TEST_F(ConsentFlowTest, AKeyboardAloneCanTurnTheWheelAndConfirmAnAge) {
     key(engine::KeyCode::Return);
     runner->RunFrames(3);  // the step goes on and the age screen is gone
     EXPECT_EQ(GDPRController::UserAge(), expectedAge);
+}
+
+// The links live inside one text; the keyboard needs a stop of its own on each.
+TEST_F(ConsentFlowTest, TabReachesBothLinksOfTheFormAndEnterOpensEach) {
+    engine::SettingsStore::SetInt(GDPRController::userAgePrefsKey, 30);
+    InstallLibrary(Answer::Own);
+    engine::SceneManager::LoadScene(app::kConsentScene);
+    runner->RunFrames(3);
+    ASSERT_TRUE(FormShowing());
+    app::PrivacyPolicyLinkedText* text = gdpr()->_customGdprScreenController->linkedText;
+    std::vector<std::string> opened;
+    text->onTermsOfServices = [&] { opened.emplace_back("terms"); };
+    text->onPrivacyPolicy = [&] { opened.emplace_back("privacy"); };
+
+    std::vector<std::string> walk;
+    for (engine::Selectable* s : engine::KeyboardFocus::TabOrder()) walk.push_back(s->node()->name);
+    EXPECT_EQ(walk, (std::vector<std::string>{"TermsLink", "PrivacyLink", "AcceptButton"}));
+    for (int i = 0; i < 2; ++i) {
+        engine::KeyboardFocus::Move(1);
+        engine::Node* focused = engine::KeyboardFocus::focused();
+        ASSERT_NE(focused, nullptr);
+        // The stop sits over its own link: a tap at its middle finds the same link.
+        const engine::Rect r = engine::RectTransform::Of(focused)->screenRect();
+        const std::string under = text->node()->GetComponent<engine::Text>()->FindLinkAtScreenPoint(
+            {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        EXPECT_EQ(under, i == 0 ? app::PrivacyPolicyLinkedText::kTermsOfServicesId : app::PrivacyPolicyLinkedText::kPrivacyPolicyId);
+        EXPECT_TRUE(engine::KeyboardFocus::Activate());
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"terms", "privacy"}));
+    EXPECT_EQ(continues, 0) << "opening a link does not accept the form";
 }
 
 TEST_F(ConsentFlowTest, UnderAgeHidesMarkedViewsOnlyWithTheGateOn) {
