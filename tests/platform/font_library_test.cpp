@@ -102,8 +102,9 @@ TEST(FontLibrary, MeasuresAndCachesLines) {
 TEST(FontLibrary, ALineMeasuredGlyphByGlyphIsAsWideAsItsDrawing) {
     platform::TtfFontMetrics metrics(Fonts());
     for (const char* text : {"What year were you born?", "Continue", "\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8",
-                             "\xE8\xAE\xBE\xE7\xBD\xAE", "\u221e"})
-        for (int px : {26, 44, 72, 104})
+                             "\xE8\xAE\xBE\xE7\xBD\xAE", "\u221e",
+                             "\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438 \u0432 \u044d\u0442\u043e\u043c \u043f\u0440\u0438\u043b\u043e\u0436\u0435\u043d\u0438\u0438 \u0441\u043e\u0437\u0434\u0430\u043d\u044b \u043f\u043e \u043c\u043e\u0442\u0438\u0432\u0430\u043c \u0440\u0430\u0431\u043e\u0442"})
+        for (int px : {12, 15, 26, 44, 72, 104})
             for (engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold}) {
                 const bool bold = style == engine::FontStyle::Bold;
                 float measured = 0;
