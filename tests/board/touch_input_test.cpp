@@ -1,5 +1,6 @@
 // The board's touch state machine, driven frame by frame on the virtual clock.
 
+#include "engine/core/screen.hpp"
 #include "tests/board/touch_board_fixture.hpp"
 
 namespace touch_test {
@@ -171,6 +172,29 @@ TEST_P(DragColoring, HoldingStillStartsDragColoring) {
 INSTANTIATE_TEST_SUITE_P(Modes, DragColoring,
                          ::testing::Values(DragCase{false, 0.25, false}, DragCase{false, 0.35, true},
                                            DragCase{true, 0.25, true}));
+
+// The zoom buttons float over the board: wholly between the header and the palette sheet, with
+// room above the sheet, and on the navigator's 24-unit inset from the right edge.
+TEST_F(TouchInput, ZoomButtonsSitWhollyOnTheBoardAreaAtEverySize) {
+    BuildFilled(20, 20);
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{1200, 1600}, std::pair{720, 1600}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        engine::Screen::Set(w, h, 440.0f);
+        engine::Canvas::ForceUpdateCanvases();
+        const float unit = static_cast<float>(w) / 1080.0f;
+        const auto rectOf = [&](const char* path) { return engine::RectTransform::Of(screen->Find(path))->screenRect(); };
+        const engine::Rect header = rectOf("Canvas/TopBar"), sheet = rectOf("Canvas/Sheet");
+        const engine::Rect out = rectOf("Canvas/ZoomOutButton"), in = rectOf("Canvas/ZoomInButton");
+        for (const engine::Rect& r : {out, in}) {
+            EXPECT_GE(r.yMin(), sheet.yMax() + 16 * unit);
+            EXPECT_LE(r.yMax(), header.yMin());
+            EXPECT_GE(r.xMin(), 0.0f);
+        }
+        EXPECT_NEAR(static_cast<float>(w) - in.xMax(), 24 * unit, 0.5f);
+        EXPECT_LE(out.xMax(), in.xMin()) << "side by side, not overlapping";
+    }
+    engine::Screen::Set(1080, 1920, 440.0f);
+}
 
 TEST_F(TouchInput, LongPressMarkerFollowsTheFinger) {
     BuildFilled(20, 20);
