@@ -82,6 +82,64 @@ TEST_F(LabelFitTest, BarAndSettingsLabelsFitInEveryLanguage) {
     }
 }
 
+// The rate dialog's body fits its box in every language, and its last line sits close above
+// the buttons, so a short text leaves no wide empty band between them.
+TEST_F(LabelFitTest, TheRateDialogBodyFitsAndSitsCloseAboveItsButtons) {
+    for (std::string_view name : Language::kMemberNames) {
+        Language::SELECTED_LANGUAGE = std::string(name);
+        XmlParserController::InvalidateXmlNode();
+        Load();
+        engine::Node* dialog = View("DialogLayer/RateDialog");
+        ASSERT_NE(dialog, nullptr);
+        Dialogs().ActivateDialog(DialogController::DialogMode::RateDialog);
+        runner->RunFrames(1);
+        engine::Canvas::ForceUpdateCanvases();
+        auto* body = dialog->Find("Card/RateText")->GetComponent<engine::Text>();
+        const engine::Rect box = engine::RectTransform::Of(body->node())->rect();
+        const engine::Rect boxOnScreen = engine::RectTransform::Of(body->node())->screenRect();
+        const engine::Rect button = engine::RectTransform::Of(dialog->Find("Card/RateUs"))->screenRect();
+        const float unit = boxOnScreen.width / box.width;
+        ASSERT_FALSE(body->text.get().empty()) << name;
+        EXPECT_LE(body->GenerateLayout().height, box.height + 0.5f) << name << ": \"" << body->text.get() << "\"";
+        EXPECT_GE(boxOnScreen.yMin(), button.yMax()) << name;
+        // The text's last line, wherever the alignment puts it, is close above the buttons.
+        const engine::TextLayout& lay = body->GenerateLayout();
+        ASSERT_FALSE(lay.lines.empty());
+        const engine::TextLine& last = lay.lines.back();
+        const float textBottom = boxOnScreen.yMin() + (last.top - last.height - box.yMin()) * unit;
+        EXPECT_LE(textBottom - button.yMax(), 96 * unit) << name;
+        Dialogs().DeactivateAllDialogs();
+    }
+}
+
+// A row tile's caption holds the widest size and a three-digit time (a 150x150 picture with a
+// long palette) inside its card, the time shrinking rather than reaching the card's edge.
+TEST_F(LabelFitTest, ARowTileCaptionStaysInsideItsCardWithTheWidestValues) {
+    Load();
+    engine::Node* strip = View("GalleryScreen/Canvas/Body/AllCategories/Viewport/Content/Category0/Strip");
+    ASSERT_TRUE(strip && strip->childCount() > 0);
+    engine::Node* tile = strip->GetChild(0);
+    tile->Find("Caption/Resolution")->GetComponent<engine::Text>()->text = "150x150";
+    engine::Node* time = tile->Find("Caption/EstimatedTime");
+    engine::Node* completed = tile->Find("Caption/Completed");
+    ASSERT_TRUE(time && completed);
+    // The tile shows one of the two: the time before the picture is started, the percentage after.
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "started" : "not started");
+        time->SetActive(!started);
+        completed->SetActive(started);
+        engine::Node* label = started ? completed : time->Find("Text");
+        auto* text = label->GetComponent<engine::Text>();
+        text->text = started ? "100%" : "105min.";
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Rect box = engine::RectTransform::Of(label)->screenRect();
+        const engine::Rect card = engine::RectTransform::Of(tile)->screenRect();
+        const float unit = card.width / engine::RectTransform::Of(tile)->rect().width;
+        EXPECT_LE(text->GenerateLayout().width, engine::RectTransform::Of(label)->rect().width + 0.5f);
+        EXPECT_LE(box.xMax(), card.xMax() - 8 * unit) << "keeps the card's inner margin";
+    }
+}
+
 // The own-picture, finishing and My Works screens' one-line labels, shown or not (the lists,
 // tabs and dialog buttons come and go), fit their rectangles in every language too.
 TEST_F(LabelFitTest, PictureScreenLabelsFitInEveryLanguage) {
