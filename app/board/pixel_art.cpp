@@ -259,19 +259,24 @@ void PixelArt::LoadFromCategory() {
         fullBytes_[static_cast<std::size_t>(k)] = clrs[static_cast<std::size_t>(k)].ToBytes();
         shadeBytes_[static_cast<std::size_t>(k)] = grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color().ToBytes();
     }
-    // Preview rows run bottom to top, cells column by column: going row by row writes the image
-    // in order while the few cache lines of each column's cells stay warm from row to row.
+    // Preview rows run bottom to top, cells column by column. A band of eight rows at a time
+    // reads each column's eight cells together and writes eight rows in order.
     auto pixels = previewTexture->GetRawTextureData();
     auto* out = reinterpret_cast<engine::Color::Bytes*>(pixels.data());
     const std::int16_t* numbers = progress.numbers().data();
     const std::uint8_t* colored = progress.colored().data();
     const auto hs = static_cast<std::size_t>(h);
-    for (int y = 0; y < h; ++y) {
-        engine::Color::Bytes* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(x) * hs + static_cast<std::size_t>(y);
-            const int k = numbers[i];
-            row[x] = k < 0 ? emptyPixel : (colored[i] ? fullBytes_[static_cast<std::size_t>(k)] : shadeBytes_[static_cast<std::size_t>(k)]);
+    const auto ws = static_cast<std::size_t>(w);
+    constexpr std::size_t kBand = 8;
+    for (std::size_t y0 = 0; y0 < hs; y0 += kBand) {
+        const std::size_t y1 = std::min(hs, y0 + kBand);
+        for (std::size_t x = 0; x < ws; ++x) {
+            const std::size_t column = x * hs;
+            for (std::size_t y = y0; y < y1; ++y) {
+                const std::size_t i = column + y;
+                const int k = numbers[i];
+                out[y * ws + x] = k < 0 ? emptyPixel : (colored[i] ? fullBytes_[static_cast<std::size_t>(k)] : shadeBytes_[static_cast<std::size_t>(k)]);
+            }
         }
     }
 

@@ -146,6 +146,30 @@ TEST_F(BoardTest, ThePoolIsReservedRoomThatGrowsWithTheLargestPictureAndIsReused
     EXPECT_EQ(PixelArt::numberOfPixelsForColoring, 6);
 }
 
+TEST_F(BoardTest, ThePreviewShowsEveryCellOfAPictureThatIsNoMultipleOfItsBands) {
+    // 13 x 11: bands of rows end short at the top; empty, uncolored and colored cells mixed.
+    std::vector<std::string> rows;
+    for (int row = 0; row < 11; ++row) {
+        std::string line;
+        for (int x = 0; x < 13; ++x) line += ".0a1b2c"[static_cast<std::size_t>((x * 3 + row * 5) % 7)];
+        rows.push_back(line);
+    }
+    auto record = Picture(rows);
+    Open(record);
+    const auto& preview = *board->previewTexture;
+    ASSERT_EQ(preview.width(), 13);
+    ASSERT_EQ(preview.height(), 11);
+    for (int x = 0; x < 13; ++x)
+        for (int y = 0; y < 11; ++y) {
+            const std::size_t i = PixelArtPhotoHolder::CellIndex(x, y, 11);
+            const int k = record->fields[i];
+            const auto want = k < 0 ? Color::clear().ToBytes()
+                              : record->isColored[i] ? record->colors[static_cast<std::size_t>(k)].ToBytes()
+                                                     : PixelArt::ShadeOf(record->colors[static_cast<std::size_t>(k)]).ToBytes();
+            EXPECT_EQ(preview.GetPixel32(x, y), want) << x << "," << y;
+        }
+}
+
 TEST_F(BoardTest, RoomForTheLargestPictureInAnyListIsMadeOnceAndOpeningItGrowsNothing) {
     // The user's own list holds the largest picture; the gallery's lists are read before it asks.
     gallery->multiHolder[0].newHolder = {Plain(52, 50), Plain(3, 2)};
