@@ -216,6 +216,10 @@ float FontMetrics::Advance(char32_t c, float size, FontStyle style) const {
     return w * size;
 }
 
+void FontMetrics::Advances(std::u32string_view run, float size, FontStyle style, std::span<float> out) const {
+    for (std::size_t i = 0; i < run.size() && i < out.size(); ++i) out[i] = Advance(run[i], size, style);
+}
+
 void Text::SetFontMetrics(std::shared_ptr<const FontMetrics> metrics) {
     metrics_ = std::move(metrics);
     ++metricsVersion_;
@@ -261,9 +265,26 @@ TextLayout Text::Layout(float width, bool wrap, float size) const {
         gl.codepoint = c;
         gl.byte = at;
         gl.span = static_cast<int>(std::min(spanIdx, spans.size() - 1));
-        gl.advance = c == U'\n' || c == U'\r' ? 0.0f : fm.Advance(c, s, styleOf(sp));
         gl.height = fm.LineHeight(s) * lineSpacing;
         g.push_back(gl);
+    }
+    // Advances come a span at a time between line breaks, as the renderer draws them.
+    thread_local std::u32string run;
+    thread_local std::vector<float> runAdvances;
+    for (std::size_t a = 0; a < g.size();) {
+        if (g[a].codepoint == U'\n' || g[a].codepoint == U'\r') {
+            g[a++].advance = 0.0f;
+            continue;
+        }
+        std::size_t b = a;
+        run.clear();
+        while (b < g.size() && g[b].span == g[a].span && g[b].codepoint != U'\n' && g[b].codepoint != U'\r')
+            run.push_back(g[b++].codepoint);
+        const TextSpan& sp = spans[static_cast<std::size_t>(g[a].span)];
+        runAdvances.assign(run.size(), 0.0f);
+        fm.Advances(run, sp.size > 0 ? static_cast<float>(sp.size) : size, styleOf(sp), runAdvances);
+        for (std::size_t q = a; q < b; ++q) g[q].advance = runAdvances[q - a];
+        a = b;
     }
 
     std::vector<std::pair<std::size_t, std::size_t>> lineRanges;  // [first, end) glyph indices

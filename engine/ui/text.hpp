@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ class FontMetrics {
 public:
     virtual ~FontMetrics() = default;
     virtual float Advance(char32_t c, float fontSize, FontStyle style) const;
+    // One advance per code point of a run drawn in one style and size. A shaping renderer joins
+    // Arabic letters and stacks Thai marks, so such a run is not the sum of its letters alone.
+    virtual void Advances(std::u32string_view run, float fontSize, FontStyle style, std::span<float> out) const;
     virtual float LineHeight(float fontSize) const { return fontSize * 1.15f; }
 };
 

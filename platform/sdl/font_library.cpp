@@ -197,10 +197,12 @@ bool FontLibrary::LineIsRightToLeft(std::string_view utf8) {
     return false;
 }
 
-std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::string_view utf8) {
+std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::u32string_view text, std::vector<int>* runOf) {
     std::vector<Run> runs;
+    if (runOf) runOf->assign(text.size(), -1);
     // Broken sequences come out as U+FFFD, drawn as such.
-    for (char32_t c : engine::DecodeUtf8(utf8)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
         if (c == '\n' || c == '\r') continue;
         int face = -1;
         if (!runs.empty()) {
@@ -220,6 +222,7 @@ std::vector<FontLibrary::Run> FontLibrary::SplitRuns(std::string_view utf8) {
         }
         if (runs.empty() || runs.back().face != face) runs.push_back({face, {}});
         engine::AppendUtf8(runs.back().text, c);
+        if (runOf) (*runOf)[i] = static_cast<int>(runs.size()) - 1;
     }
     return runs;
 }
@@ -247,18 +250,62 @@ bool FontLibrary::Draws(char32_t c, bool bold) {
     return f && TTF_GlyphIsProvided32(f, c);
 }
 
-int FontLibrary::GlyphAdvance(char32_t c, int pixelSize, bool bold) {
-    int face = FaceFor(c);
+bool FontLibrary::MeasureBold(int face, int pixelSize, bool bold) {
     // Widened bold keeps the regular spacing when a line is shaped; the widened glyph's own
     // metrics would add the widening to every character and measure the line too wide.
-    if (bold && face >= 0) {
-        Font(face, pixelSize, true);
-        if (!HasBoldCut(face)) bold = false;
-    }
+    if (!bold || face < 0) return false;
+    Font(face, pixelSize, true);
+    return HasBoldCut(face);
+}
+
+int FontLibrary::GlyphAdvance(char32_t c, int pixelSize, bool bold) {
+    int face = FaceFor(c);
+    bold = MeasureBold(face, pixelSize, bold);
     TTF_Font* f = face >= 0 ? Font(face, pixelSize, bold) : nullptr;
     int minx, maxx, miny, maxy, advance = 0;
     if (!f || TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
     return advance;
+}
+
+bool FontLibrary::NeedsShaping(std::u32string_view text) {
+    for (char32_t c : text)
+        if (IsArabic(c) || IsThai(c))
+            if (int face = FaceFor(c); face >= 0 && faces_[static_cast<std::size_t>(face)].script) return true;
+    return false;
+}
+
+void FontLibrary::ShapedAdvances(std::u32string_view text, int pixelSize, bool bold, std::vector<int>& out) {
+    out.assign(text.size(), 0);
+    std::vector<int> runOf;
+    const std::vector<Run> runs = SplitRuns(text, &runOf);
+    std::size_t i = 0;
+    std::string prefix;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        const bool shaped = faces_[static_cast<std::size_t>(run.face)].script != nullptr;
+        TTF_Font* f = Font(run.face, pixelSize, MeasureBold(run.face, pixelSize, bold));
+        int drawn = 0;
+        for (std::size_t pos = 0; pos < run.text.size();) {
+            while (i < text.size() && runOf[i] != static_cast<int>(r)) ++i;
+            const char32_t c = engine::DecodeUtf8At(run.text, pos);
+            if (i >= text.size()) break;
+            int advance = 0;
+            if (f && shaped) {
+                // Each letter takes what it adds to the shaped run so far: its joined form, or
+                // nothing for a mark that stacks on the letter before.
+                prefix.assign(run.text, 0, pos);
+                int w = 0, h = 0;
+                if (TTF_SizeUTF8(f, prefix.c_str(), &w, &h) == 0) {
+                    advance = w - drawn;
+                    drawn = w;
+                }
+            } else if (f) {
+                int minx, maxx, miny, maxy;
+                if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+            }
+            out[i++] = advance;
+        }
+    }
 }
 
 void FontLibrary::Measure(std::string_view utf8, int pixelSize, int& width, int& height) {

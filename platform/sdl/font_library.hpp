@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/io/utf8.hpp"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -65,6 +67,12 @@ public:
     // Horizontal advance of one character in the face that draws it (0 when none has it), as a
     // drawn line spaces it: so a line measured glyph by glyph is as wide as its drawing.
     int GlyphAdvance(char32_t c, int pixelSize, bool bold = false);
+    // Advance of each code point of one line as the line is drawn: runs of a script face
+    // (Arabic, Thai) are shaped, so joined letters and stacked marks take the room they are
+    // drawn in, and the advances of a run add up to its drawn width. Line breaks get 0.
+    void ShapedAdvances(std::u32string_view text, int pixelSize, bool bold, std::vector<int>& out);
+    // Whether the line has a character of a face that shapes (Arabic, Thai).
+    bool NeedsShaping(std::u32string_view text);
     // Whether the face that draws this character has it in the style asked for.
     bool Draws(char32_t c, bool bold);
 
@@ -90,7 +98,11 @@ private:
     TTF_Font* Font(int face, int pixelSize, bool bold);
     // Bold comes from the face's own bold cut (false: widened regular glyphs).
     bool HasBoldCut(int face) const;
-    std::vector<Run> SplitRuns(std::string_view utf8);
+    // `runOf`, when given, gets the run of each code point (-1 for line breaks).
+    std::vector<Run> SplitRuns(std::u32string_view text, std::vector<int>* runOf = nullptr);
+    std::vector<Run> SplitRuns(std::string_view utf8) { return SplitRuns(engine::DecodeUtf8(utf8)); }
+    // The style a run is measured in: widened bold keeps the regular spacing.
+    bool MeasureBold(int face, int pixelSize, bool bold);
     bool LineIsRightToLeft(std::string_view utf8);
 
     std::vector<Face> faces_;

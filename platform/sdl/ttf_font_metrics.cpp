@@ -2,6 +2,8 @@
 
 #include "platform/sdl/font_library.hpp"
 
+#include <utility>
+
 namespace platform {
 
 TtfFontMetrics::TtfFontMetrics(FontLibrary& fonts)
@@ -19,6 +21,24 @@ float TtfFontMetrics::Advance(char32_t c, float fontSize, engine::FontStyle styl
         it = cache.emplace(c, static_cast<float>(adv) / kMeasurePixels).first;
     }
     return it->second * fontSize;
+}
+
+void TtfFontMetrics::Advances(std::u32string_view run, float fontSize, engine::FontStyle style, std::span<float> out) const {
+    if (!fonts_.NeedsShaping(run)) return FontMetrics::Advances(run, fontSize, style, out);
+    const bool bold = style == engine::FontStyle::Bold || style == engine::FontStyle::BoldAndItalic;
+    std::u32string key;
+    key.reserve(run.size() + 1);
+    if (bold) key += U'\u0001';
+    key += run;
+    auto it = shaped_.find(key);
+    if (it == shaped_.end()) {
+        if (shaped_.size() >= kMaxShapedRuns) shaped_.clear();
+        fonts_.ShapedAdvances(run, kMeasurePixels, bold, scratch_);
+        std::vector<float> advances(scratch_.size());
+        for (std::size_t i = 0; i < scratch_.size(); ++i) advances[i] = static_cast<float>(scratch_[i]) / kMeasurePixels;
+        it = shaped_.emplace(std::move(key), std::move(advances)).first;
+    }
+    for (std::size_t i = 0; i < out.size() && i < it->second.size(); ++i) out[i] = it->second[i] * fontSize;
 }
 
 }  // namespace platform

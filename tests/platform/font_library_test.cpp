@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,12 +104,20 @@ TEST(FontLibrary, ALineMeasuredGlyphByGlyphIsAsWideAsItsDrawing) {
     platform::TtfFontMetrics metrics(Fonts());
     for (const char* text : {"What year were you born?", "Continue", "\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8",
                              "\xE8\xAE\xBE\xE7\xBD\xAE", "\u221e",
+                             // Joined Arabic, with a vowel mark and digits; Thai with stacked marks
+                             "\u0641\u064a \u0623\u064a \u0633\u0646\u0629 \u0648\u064f\u0644\u062f\u062a\u061f",
+                             "\u0627\u0633\u062a\u062e\u062f\u0645 2013 \u0627\u0644\u0623\u0633\u0647\u0645",
+                             "\u0e04\u0e38\u0e13\u0e40\u0e01\u0e34\u0e14\u0e1b\u0e35\u0e43\u0e14",
+                             "\u0e43\u0e0a\u0e49\u0e25\u0e39\u0e01\u0e28\u0e23\u0e2b\u0e21\u0e38\u0e19\u0e27\u0e07\u0e25\u0e49\u0e2d",
                              "\u041a\u0430\u0440\u0442\u0438\u043d\u043a\u0438 \u0432 \u044d\u0442\u043e\u043c \u043f\u0440\u0438\u043b\u043e\u0436\u0435\u043d\u0438\u0438 \u0441\u043e\u0437\u0434\u0430\u043d\u044b \u043f\u043e \u043c\u043e\u0442\u0438\u0432\u0430\u043c \u0440\u0430\u0431\u043e\u0442"})
         for (int px : {12, 15, 26, 44, 72, 104})
             for (engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold}) {
                 const bool bold = style == engine::FontStyle::Bold;
+                const std::u32string run = engine::DecodeUtf8(text);
+                std::vector<float> advances(run.size());
+                metrics.Advances(run, static_cast<float>(px), style, advances);
                 float measured = 0;
-                for (char32_t c : engine::DecodeUtf8(text)) measured += metrics.Advance(c, static_cast<float>(px), style);
+                for (float a : advances) measured += a;
                 SDL_Surface* s = Fonts().RenderLine(text, px, bold);
                 ASSERT_NE(s, nullptr);
                 EXPECT_NEAR(measured, static_cast<float>(s->w), 2.0f + 0.02f * measured) << text << " " << px << (bold ? " bold" : "");

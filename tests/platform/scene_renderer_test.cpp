@@ -241,6 +241,36 @@ TEST_F(SceneFixture, ALineLeftOutOfALowLabelIsNotDrawnOnTheLineKept) {
     EXPECT_EQ(cut, alone);
 }
 
+// Centred Arabic and Thai sit in the middle: their laid-out width is the shaped width they are
+// drawn at, not the sum of their letters' own advances, also once a paragraph wraps.
+TEST_F(SceneFixture, CentredArabicAndThaiLinesAreDrawnCentred) {
+    Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(Fonts()));
+    Node* canvas = MakeCanvas();
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0, 0, 0};
+    auto* label = Box(canvas, {140, 200, 800, 1500})->AddComponent<Text>();
+    label->fontSize = 90;
+    label->color = {1, 1, 1};
+    label->alignment = TextAnchor::MiddleCenter;
+    for (const char* text : {"\u0641\u064a \u0623\u064a \u0633\u0646\u0629 \u0648\u064f\u0644\u062f\u062a\u061f",
+                             "\u0e43\u0e0a\u0e49\u0e25\u0e39\u0e01\u0e28\u0e23\u0e2b\u0e21\u0e38\u0e19\u0e27\u0e07\u0e25\u0e49\u0e2d",
+                             "\u0627\u0633\u062a\u062e\u062f\u0645 \u0627\u0644\u0623\u0633\u0647\u0645 \u0644\u062a\u062f\u0648\u064a\u0631 "
+                             "\u0627\u0644\u0639\u062c\u0644\u0629 \u0625\u0644\u0649 \u0633\u0646\u0629 \u0645\u064a\u0644\u0627\u062f\u0643."}) {
+        label->text = text;
+        auto img = Frame();
+        int first = -1, last = -1;
+        for (int x = 0; x < img.width; ++x)
+            if (Count(img, {255, 255, 255}, x, 0, x + 1, img.height, 120) > 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << text;
+        EXPECT_NEAR((first + last) / 2.0f, 54.0f, 1.5f) << text;
+        EXPECT_LE(last - first, 82) << text;  // within the label's 80 pixels, give or take a pixel
+    }
+    EXPECT_GE(label->GenerateLayout().lines.size(), 2u);  // the long line wrapped
+    Text::SetFontMetrics(nullptr);
+}
+
 // A textured quad turned on its node keeps its picture, turned and mirrored with the node: the
 // top-left quadrant of a four-colour texture lands where the turn takes it.
 TEST_F(SceneFixture, ATurnedOrMirroredTextureIsDrawnTurnedWithItsNode) {
