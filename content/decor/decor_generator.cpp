@@ -19,25 +19,17 @@
 #include <vector>
 
 #include "engine/io/atomic_file.hpp"
+#include "tools/content/split_mix.hpp"
 #include "engine/render/texture2d.hpp"
 
 namespace {
 
 using engine::Color;
 
-class SplitMix {
+// Each generator keeps its own stream.
+class SplitMix : public content::SplitMix {
 public:
-    explicit SplitMix(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-
-private:
-    std::uint64_t state_;
+    explicit SplitMix(std::uint64_t seed) : content::SplitMix(seed, 0x1234567ull) {}
 };
 
 Color Hex(std::uint32_t rgb, float a = 1.0f) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/io/atomic_file.hpp"
+#include "tools/content/split_mix.hpp"
 #include "tools/content/grid_art.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -27,22 +28,10 @@ namespace {
 
 using engine::Color;
 
-class SplitMix {
+// Each generator keeps its own stream.
+class SplitMix : public content::SplitMix {
 public:
-    explicit SplitMix(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // 0 <= value < n
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-    double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-    double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
-
-private:
-    std::uint64_t state_;
+    explicit SplitMix(std::uint64_t seed) : content::SplitMix(seed, 0x632BE59BD9B4E019ull) {}
 };
 
 Color Hsv(double h, double s, double v) {
