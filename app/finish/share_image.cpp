@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/render/box_span.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -41,11 +42,9 @@ std::shared_ptr<const engine::Texture2D> WatermarkForBand(const std::shared_ptr<
     const auto in = watermark->GetPixels32();
     std::vector<engine::Color::Bytes> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        const int y0 = static_cast<int>(static_cast<long long>(y) * sh / height);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * sh / height));
+        const auto [y0, y1] = engine::BoxSpanOf(y, sh, height);
         for (int x = 0; x < width; ++x) {
-            const int x0 = static_cast<int>(static_cast<long long>(x) * sw / width);
-            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * sw / width));
+            const auto [x0, x1] = engine::BoxSpanOf(x, sw, width);
             double r = 0, g = 0, b = 0, a = 0;
             for (int j = y0; j < y1; ++j)
                 for (int i = x0; i < x1; ++i) {

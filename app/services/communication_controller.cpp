@@ -27,6 +27,7 @@
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/wall_clock.hpp"
+#include "engine/render/box_span.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/io/read_file.hpp"
 #include "engine/render/exif_orientation.hpp"
@@ -166,11 +167,9 @@ std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(cons
     tex->filterMode = engine::FilterMode::Bilinear;
     // Box-averaged when scaled down, so a large photo does not turn to noise; rows go bottom first.
     for (int y = 0; y < h; ++y) {
-        const int sy0 = static_cast<int>(static_cast<long long>(y) * img.height / h);
-        const int sy1 = std::max(sy0 + 1, static_cast<int>(static_cast<long long>(y + 1) * img.height / h));
+        const auto [sy0, sy1] = engine::BoxSpanOf(y, img.height, h);
         for (int x = 0; x < w; ++x) {
-            const int sx0 = static_cast<int>(static_cast<long long>(x) * img.width / w);
-            const int sx1 = std::max(sx0 + 1, static_cast<int>(static_cast<long long>(x + 1) * img.width / w));
+            const auto [sx0, sx1] = engine::BoxSpanOf(x, img.width, w);
             unsigned long long sum[4] = {0, 0, 0, 0};
             for (int sy = sy0; sy < sy1; ++sy)
                 for (int sx = sx0; sx < sx1; ++sx) {
