@@ -1,6 +1,7 @@
 #include "app/data/payload_codec.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -116,6 +117,14 @@ std::size_t EncodedSize(const PixelPhotoHolderBytes& r) {
 
 bool IsFlag(std::uint8_t v) { return v <= 1; }
 
+// NaN, infinities and negative channels draw as nothing sensible and poison every blend.
+bool ChannelsValid(const PixelPhotoHolderBytes& r) {
+    for (const auto* channel : {&r.colorsR, &r.colorsG, &r.colorsB, &r.colorsA})
+        for (float v : *channel)
+            if (!(v >= 0.0f) || !std::isfinite(v)) return false;
+    return true;
+}
+
 // Scanned in fixed blocks without branches so the compiler vectorises the loops even at its
 // cheapest cost model; these scans visit every cell of every picture loaded.
 constexpr std::size_t kBlock = 64;
@@ -167,6 +176,7 @@ void Validate(const PixelPhotoHolderBytes& r, std::size_t slot) {
         FailSlot(slot, "the four palette channels differ in length");
     }
     if (n > kMaxPaletteSize) FailSlot(slot, "palette of " + std::to_string(n) + " colors is too large");
+    if (!ChannelsValid(r)) FailSlot(slot, "a colour channel is negative, infinite or not a number");
     const std::size_t cells = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
     if (r.fields.size() != cells) {
         FailSlot(slot, std::to_string(r.fields.size()) + " cell numbers for " + CellCountText(r.width, r.height));
@@ -201,6 +211,7 @@ PixelPhotoHolderBytes ReadPicture(Reader& in, std::size_t slot) {
     in.GetArray(r.colorsG, paletteSize, slot);
     in.GetArray(r.colorsB, paletteSize, slot);
     in.GetArray(r.colorsA, paletteSize, slot);
+    if (!ChannelsValid(r)) FailSlot(slot, "a colour channel is negative, infinite or not a number");
 
     const std::size_t cells = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
     const std::uint32_t fieldCount = in.Get<std::uint32_t>(slot);

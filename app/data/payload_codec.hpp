@@ -26,11 +26,13 @@ namespace app {
 //   checksum          u32, CRC-32C of every byte before it
 //
 // Decoding accepts only what encoding can produce: both cell arrays hold width x height entries,
-// sides are 1..kMaxPictureSide, every cell number is -1 or a palette index.
+// sides are 1..kMaxPictureSide, every cell number is -1 or a palette index, the palette has at
+// most kMaxPaletteSize colours and every colour channel is a finite number of 0 or more.
 inline constexpr std::uint16_t kPayloadVersion = 1;
 inline constexpr std::int32_t kMaxPictureSide = 1024;
-// Cell numbers are i16, so no palette entry past this count could ever be addressed.
-inline constexpr std::size_t kMaxPaletteSize = 32768;
+// Far above any real picture (the photo palettes have a few dozen colours); every board frame
+// walks the palette, so a planted list with tens of thousands of colours would stall each one.
+inline constexpr std::size_t kMaxPaletteSize = 1024;
 // The largest payload a list file can be: 64 pictures of the largest size with full palettes.
 // Larger files are refused before they are read, so a damaged or planted file cannot take the
 // memory the app needs to start.

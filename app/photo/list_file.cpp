@@ -108,6 +108,7 @@ float Channel(const json& c, const char* key, std::size_t index) {
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         Fail(index, std::string("colour member \"") + key + "\" is outside the float range");
+    if (d < 0) Fail(index, std::string("colour member \"") + key + "\" is negative");
     return static_cast<float>(d);
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,10 @@ TEST(PayloadCodec, RejectsDamagedPayloads) {
     auto setU32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
     };
+    // Channel k of palette colour 0: red, green, blue, alpha follow each other three floats apart.
+    auto setChannel = [&](std::vector<std::uint8_t>& b, int k, float v) {
+        setU32(b, kPaletteLen + 4 + 12 * k, std::bit_cast<std::uint32_t>(v));
+    };
     const std::vector<Case> cases = {
         {"too short", [](auto& b) { b.resize(10); }, false, "too short"},
         {"wrong magic", [](auto& b) { b[0] = 'Q'; }, true, "not a picture payload"},
@@ -129,7 +135,11 @@ TEST(PayloadCodec, RejectsDamagedPayloads) {
         {"state flag 2", [](auto& b) { b[kFinished] = 2; }, true, "state flag"},
         {"reserved byte", [](auto& b) { b[kReserved] = 1; }, true, "reserved byte"},
         {"palette length huge", [&](auto& b) { setU32(b, kPaletteLen, 1u << 30); }, true, "too large"},
-        {"palette length past data", [&](auto& b) { setU32(b, kPaletteLen, 30000); }, true, "data ends early"},
+        {"palette length past data", [&](auto& b) { setU32(b, kPaletteLen, 1000); }, true, "data ends early"},
+        {"palette of 1025 colours", [&](auto& b) { setU32(b, kPaletteLen, 1025); }, true, "1025 colors is too large"},
+        {"NaN red", [&](auto& b) { setChannel(b, 0, std::numeric_limits<float>::quiet_NaN()); }, true, "colour channel"},
+        {"infinite blue", [&](auto& b) { setChannel(b, 2, std::numeric_limits<float>::infinity()); }, true, "colour channel"},
+        {"negative alpha", [&](auto& b) { setChannel(b, 3, -0.25f); }, true, "colour channel"},
         {"fields length", [&](auto& b) { setU32(b, kFieldsLen, 5); }, true, "5 cell numbers for 6 (2 x 3)"},
         {"cell number = palette size", [](auto& b) { b[kFirstField] = 3; }, true, "neither -1 nor a palette index"},
         {"cell number -2", [](auto& b) { b[kFirstField] = 0xFE; }, true, "neither -1 nor a palette index"},
@@ -162,6 +172,9 @@ TEST(PayloadCodec, RefusesToEncodeWhatCouldNotBeReadBack) {
         {"ragged palette", [](auto& r) { r.colorsB.pop_back(); }},
         {"cell number past palette", [](auto& r) { r.fields[0] = 3; }},
         {"flag not 0 or 1", [](auto& r) { r.isColored[0] = 5; }},
+        {"NaN channel", [](auto& r) { r.colorsG[1] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"negative channel", [](auto& r) { r.colorsR[0] = -1.0f; }},
+        {"palette of 1025 colours", [](auto& r) { r.colorsR = r.colorsG = r.colorsB = r.colorsA = std::vector<float>(1025, 0.5f); }},
         {"empty picture", [](auto& r) { r = {}; }},
     };
     for (const auto& c : cases) {

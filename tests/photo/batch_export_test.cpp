@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,7 @@
 #include "app/photo/list_file.hpp"
 #include "app/photo/mutual_controller.hpp"
 #include "app/photo/start_screen_controller.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 #include "tests/photo/photo_test_util.hpp"
@@ -113,6 +116,12 @@ std::string RecordWith(const std::string& member, const char* value) {
     return R"({"newHolder":[)" + r.dump() + "]}";
 }
 
+std::string Palette(int colours) {
+    std::string out = "[";
+    for (int i = 0; i < colours; ++i) out += std::string(i ? "," : "") + R"({"r":1,"g":0.5,"b":0,"a":1})";
+    return out + "]";
+}
+
 // The list file once took ids beyond 32 bits (wrapped to 0), an empty object as a list and a
 // width of 1.5; it is now as strict as the payload decoder.
 TEST(ListFile, RefusesFilesThatBreakTheRecordRules) {
@@ -144,9 +153,13 @@ TEST(ListFile, RefusesFilesThatBreakTheRecordRules) {
         RecordWith("colors", R"([{"r":"red","g":0.5,"b":0,"a":1}])"),
         RecordWith("colors", R"([{"r":1,"g":0.5,"b":0,"a":1,"x":0}])"),
         RecordWith("widht", "2"),                      // unknown member
+        RecordWith("colors", R"([{"r":1,"g":-0.5,"b":0,"a":1}])"),
+        RecordWith("colors", R"([{"r":1,"g":0.5,"b":0,"a":-0.0001}])"),
+        RecordWith("colors", Palette(1025).c_str()),   // every board frame walks the palette
     };
     for (const std::string& text : bad) EXPECT_THROW(ReadListFile(text), engine::StorageError) << text;
     EXPECT_NO_THROW(ReadListFile(RecordWith("id", "2147483647")));
+    EXPECT_NO_THROW(ReadListFile(RecordWith("colors", Palette(1024).c_str())));
 }
 
 class Export : public ::testing::Test {
@@ -218,6 +231,39 @@ TEST_F(Export, RefusesAListNameThatIsNotAPlainFileName) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "out dir"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "Animals.json"));
+}
+
+// The payload tool once wrote its payload over a list it was reading and exited 0.
+TEST(PayloadTool, RefusesAnOutputThatIsOneOfItsInputs) {
+    TempFolder dir;
+    const std::filesystem::path list = dir.path() / "L.json";
+    const PixelArtPhotoHolder r = TinyRecord();
+    engine::WriteFileAtomic(list, WriteListFile({&r, 1}));
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::filesystem::create_symlink(list, dir.path() / "link.json");
+    const std::string before = ReadText(list);
+    const std::string tool = std::string(PIXELART_BINARY_DIR) + "/bin/pixelart-payload";
+    const std::string other = (dir.path() / "other.json").string();
+    engine::WriteFileAtomic(other, WriteListFile({&r, 1}));
+    struct Case {
+        std::string out;
+        std::string inputs;
+    };
+    const std::vector<Case> cases = {
+        {list.string(), list.string()},
+        {(dir.path() / "sub" / ".." / "L.json").string(), list.string()},
+        {(dir.path() / "link.json").string(), other + " " + list.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        const std::string command = "'" + tool + "' --out '" + c.out + "' " + c.inputs + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(ReadText(list), before);
+    }
+    const std::string fine = "'" + tool + "' --out '" + (dir.path() / "L.bytes").string() + "' " + list.string();
+    EXPECT_EQ(std::system(fine.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "L.bytes"));
 }
 
 }  // namespace

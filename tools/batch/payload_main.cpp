@@ -27,6 +27,17 @@ int main(int argc, char** argv) {
         std::cerr << "usage: pixelart-payload --out LIST.bytes LIST.json...\n";
         return 2;
     }
+    for (const auto& in : inputs) {
+        std::error_code ec, ecIn, ecOut;
+        const auto a = std::filesystem::weakly_canonical(in, ecIn);
+        const auto b = std::filesystem::weakly_canonical(out, ecOut);
+        const bool same = std::filesystem::equivalent(in, out, ec) || (!ecIn && !ecOut && a == b);
+        if (same) {
+            // Writing the payload over a list it reads would lose that list.
+            std::cerr << "pixelart-payload: the output " << out.string() << " is one of the inputs\n";
+            return 2;
+        }
+    }
     try {
         engine::WriteFileAtomic(out, app::ListFilesToPayload(inputs));
     } catch (const std::exception& e) {
