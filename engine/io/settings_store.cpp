@@ -45,8 +45,9 @@ void SettingsFile::Load() {
         for (const auto& item : values->items()) {
             const std::string key = item.key();
             const json& v = item.value();
-            // A number the store cannot hold reads as missing; refusing the whole file for it
-            // would cost every other setting. null is what older builds wrote for infinity.
+            // A value the store cannot hold (a number out of range, true, a list) reads as
+            // missing; refusing the whole file for it would cost every other setting. null is
+            // what older builds wrote for infinity.
             auto refuse = [&](const char* why) { Log::Warn("settings: \"{}\" {}; it reads as missing", key, why); };
             if (v.is_null()) {
                 refuse("holds null");
@@ -68,7 +69,7 @@ void SettingsFile::Load() {
             } else if (v.is_string()) {
                 loaded.emplace(key, v.get<std::string>());
             } else {
-                throw std::runtime_error("value of \"" + key + "\" is neither a number nor a string");
+                refuse("is neither a number nor a string");
             }
         }
     } catch (const json::exception& e) {

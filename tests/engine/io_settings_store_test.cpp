@@ -129,9 +129,10 @@ TEST(SettingsFile, NonFiniteFloatsAreRefusedSoTheFileStaysReadable) {
 }
 
 // 1e39 once read as infinity, was written back as null, and the next start set the whole file
-// aside: every setting lost.
-TEST(SettingsFile, NumbersOutOfRangeReadAsMissingAndTheOtherSettingsStay) {
-    const char* values[] = {"1e39", "-1e39", "3.5e38", "4294967296", "-2147483649", "null"};
+// aside: every setting lost. A true, a list or an object under one key did the same.
+TEST(SettingsFile, ValuesTheStoreCannotHoldReadAsMissingAndTheOtherSettingsStay) {
+    const char* values[] = {"1e39", "-1e39", "3.5e38", "4294967296", "-2147483649", "null",
+                            "true", "false", "[]", "[1]", "{}", R"({"a": 1})"};
     for (const char* value : values) {
         SCOPED_TRACE(value);
         TempDir dir;
@@ -222,7 +223,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"TopLevelArray", R"([1, 2])"},
                       DamagedCase{"NoValues", R"({"version": 1})"},
                       DamagedCase{"UnknownVersion", R"({"version": 9, "values": {}})"},
-                      DamagedCase{"NestedValue", R"({"version": 1, "values": {"a": [1]}})"},
                       DamagedCase{"InvalidUtf8", "{\"version\": 1, \"values\": {\"a\xff\": 1}}"}),
     [](const auto& info) { return std::string(info.param.label); });
 
