@@ -19,12 +19,24 @@ std::optional<int> Digits(std::string_view s, std::size_t pos, std::size_t digit
     return v;
 }
 
+// The clock counts in nanoseconds on 64 bits, so it holds only about 1678..2262. Only whole years
+// strictly inside that span are taken: a date near either end would wrap once the offset or the
+// run's own time is added, and a wrapped moment saved once (a bonus start) stays wrong for good.
+bool ClockHoldsYear(int y) {
+    using namespace std::chrono;
+    using Clock = system_clock;
+    const year first = year_month_day{ceil<days>(time_point_cast<seconds>(Clock::time_point::min()))}.year();
+    const year last = year_month_day{floor<days>(time_point_cast<seconds>(Clock::time_point::max()))}.year();
+    return year(y) > first && year(y) < last;
+}
+
 }  // namespace
 
 std::optional<ClockSetting> ClockSetting::Parse(std::string_view s) {
     using namespace std::chrono;
     const auto y = Digits(s, 0, 4), mo = Digits(s, 5, 2), d = Digits(s, 8, 2);
     if (!y || !mo || !d || s.size() < 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+    if (!ClockHoldsYear(*y)) return std::nullopt;
     const year_month_day date{year(*y), month(static_cast<unsigned>(*mo)), day(static_cast<unsigned>(*d))};
     if (!date.ok()) return std::nullopt;
     std::size_t pos = 10;
@@ -62,6 +74,7 @@ void ClockSetting::Install() const {
     const int offset = offsetSeconds;
     engine::WallClock::SetProvider(
         [base, startedAt] {
+            // Parse keeps a year of room to the clock's end, far more than any run lasts.
             return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::steady_clock::now() - startedAt);
         },
         [offset] { return offset; });

@@ -23,6 +23,8 @@ TEST(ClockSetting, ReadsADateWithOptionalTimeAndOffset) {
         {"2026-12-23T09:30:15Z", kDec23 + 9 * 3600 + 1815, 0},
         {"2026-12-23T10:00+10:00", kDec23, 36000},
         {"2026-12-22T19:00-05:00", kDec23, -18000},
+        {"1678-01-01T00:00+14:00", -9214560000 - 14 * 3600, 50400},
+        {"2261-12-31T23:59:59-14:00", 9214646399 + 14 * 3600, -50400},
     };
     for (const Case& c : cases) {
         const auto parsed = ClockSetting::Parse(c.text);
@@ -31,7 +33,9 @@ TEST(ClockSetting, ReadsADateWithOptionalTimeAndOffset) {
         EXPECT_EQ(parsed->offsetSeconds, c.offset) << c.text;
     }
     for (const char* bad : {"", "2026-13-01", "2027-02-29", "2026-12-23T24:00", "2026-12-23 09:30", "2026-12-23T9:30",
-                            "2026-12-23+1:00", "2026-12-23Zx", "tomorrow"})
+                            "2026-12-23+1:00", "2026-12-23Zx", "tomorrow",
+                            // years the clock cannot hold: 1000 once wrapped to a bonus start in 1816
+                            "1000-01-01", "1677-12-31", "2262-01-01", "9999-12-31", "0000-01-01"})
         EXPECT_FALSE(ClockSetting::Parse(bad)) << bad;
 }
 
