@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: all deps configure build run test test-sanitize bench content-sheet fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench screens content-sheet fuzz clean
 
 all: build
 
@@ -32,6 +32,10 @@ test-sanitize: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The main screens at 1080x1920, 1080x2340 and 1536x2048 beside their mockups, in $(BUILD)/screens.
+screens: build
+	scripts/screens.sh $(BUILD)
 
 # Every built-in list beside its art, as PNG pages under $(BUILD)/content/sheets.
 content-sheet: configure
