@@ -1,7 +1,11 @@
 #include "app/shell/shell_state.hpp"
 
+#include <charconv>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
+#include "app/board/coloring_controll.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
@@ -14,6 +18,8 @@
 #include "engine/core/application.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/render/grid_renderer.hpp"
+#include "engine/render/material.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/keyboard_focus.hpp"
 #include "engine/ui/selectable.hpp"
@@ -41,6 +47,34 @@ std::string PathInCanvas(const engine::Node& n) {
     std::string path = n.name;
     for (const engine::Node* p = n.parent(); p; p = p->parent()) path = p->name + "/" + path;
     return path;
+}
+
+std::string Hex(const engine::Color& c) {
+    const auto b = c.ToBytes();
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", b.r, b.g, b.b);
+    return text;
+}
+
+// The palette entries still in the bar, in bar order, with what their cells show: the shade of
+// an uncolored cell, the colour its number is drawn in there and how many are left.
+json DescribePalette(const PixelArt& board) {
+    json entries = json::array();
+    if (!board.imagesColorsHolder || !IsShowing(board.node())) return entries;
+    const engine::GridRenderer* grid = board.grid();
+    for (const auto& child : board.imagesColorsHolder->children()) {
+        if (child->isPendingDestroy() || !child->activeSelf()) continue;
+        int k = -1;
+        std::from_chars(child->name.data(), child->name.data() + child->name.size(), k);
+        if (k < 0 || k >= static_cast<int>(board.grayscaleMaterialsForFields.size())) continue;
+        const auto& slot = board.ReturnActiveGrayscaleMat(k);
+        if (!slot) continue;
+        const engine::Color shade = slot->color();
+        const bool chosen = grid && grid->accentSlot >= 0 && k == ColoringControll::activeColor;
+        const engine::Color label = !grid ? engine::Color::black() : chosen ? grid->accentLabelColor : grid->LabelColorOn(shade);
+        entries.push_back({{"number", k}, {"shade", Hex(shade)}, {"label", Hex(label)}, {"remaining", board.RemainingOf(k)}});
+    }
+    return entries;
 }
 
 }  // namespace
@@ -74,6 +108,7 @@ std::string DescribeShellState() {
                       {"index", PixelArt::currentImage},
                       {"percent", board ? board->finishPercentage : 0},
                       {"finished", PixelArt::photoIsFinished}};
+    doc["palette"] = board ? DescribePalette(*board) : json::array();
     doc["language"] = Language::SELECTED_LANGUAGE;
     ToastController* toast = ToastController::toastController;
     doc["toast"] = toast && toast->showing() ? json(toast->text()) : json(nullptr);

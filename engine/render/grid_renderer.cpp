@@ -1,11 +1,15 @@
 #include "engine/render/grid_renderer.hpp"
 
+#include "engine/render/contrast.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/warm_storage.hpp"
 
 namespace engine {
+
+const Color& GridRenderer::LabelColorOn(const Color& tile) const { return ReadableOn(tile, labelColor, lightLabelColor); }
 
 Rect GridRenderer::localBounds() const {
     return {origin.x, origin.y, cellSize * static_cast<float>(columns_), cellSize * static_cast<float>(rows_)};

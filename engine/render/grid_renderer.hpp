@@ -30,13 +30,13 @@ public:
     // What a tile without a slot shows; opaque keeps drawing cheap.
     Color emptyColor = Color::clear();
     Color lineColor{0.84f, 0.82f, 0.88f, 1.0f};
-    Color labelColor{0.36f, 0.34f, 0.43f, 1.0f};
-    // Labels on slots darker than this luminance use lightLabelColor, so they stay readable.
-    float darkSlotLuminance = 0.42f;
+    // A label takes labelColor or lightLabelColor, whichever contrasts more with its tile. The
+    // ink is deep enough that every grey reaches 4.5:1 with one of the two.
+    Color labelColor = Color::FromBytes({0x06, 0x05, 0x09, 0xFF});
     Color lightLabelColor = Color::white();
     // Labels of tiles on this slot use accentLabelColor (the chosen number, say).
     int accentSlot = -1;
-    Color accentLabelColor{0.29f, 0.18f, 0.82f, 1.0f};
+    Color accentLabelColor = Color::FromBytes({0x4A, 0x2F, 0xD0, 0xFF});
     // On-screen thresholds in pixels: lines from minLinePixels cells, fading in until they are
     // whole at fullLinePixels, so zooming never makes them pop; labels from minLabelPixels.
     float minLinePixels = 12.0f;
@@ -47,6 +47,9 @@ public:
     float labelScale = 0.5f;
 
     DrawKind kind() const override { return DrawKind::Grid; }
+
+    // The colour of a label on a tile of this colour (chosen numbers aside).
+    const Color& LabelColorOn(const Color& tile) const;
 
     // How much of the line color shows for cells this many pixels wide: 0 below minLinePixels,
     // rising evenly to 1 at fullLinePixels.

@@ -251,13 +251,13 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
         if (grid.accentSlot >= 0) accent = digits.Get(renderer, px, Rgb(grid.accentLabelColor), frame);
         light = digits.Get(renderer, px, Rgb(grid.lightLabelColor), frame);
         if (!plain || !accent || !light || plain->lineHeight <= 0) return;
-        // Which slots are dark enough for light labels, from the colors the texels use.
+        // Which slots read better with light labels, from the colors the texels use.
         darkSlots_.assign(nSlots, 0);
         for (std::size_t k = 0; k < nSlots; ++k) {
             const std::uint32_t argb = c.slotColors[k];
-            const float lum = (0.299f * static_cast<float>((argb >> 16) & 0xFF) + 0.587f * static_cast<float>((argb >> 8) & 0xFF) +
-                               0.114f * static_cast<float>(argb & 0xFF)) / 255.0f;
-            darkSlots_[k] = lum < grid.darkSlotLuminance;
+            const engine::Color tile = engine::Color::FromBytes(
+                {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb), 255});
+            darkSlots_[k] = &grid.LabelColorOn(tile) == &grid.lightLabelColor;
         }
         const SDL_Color mod{255, 255, 255, 255};
         char text[12];

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "engine/core/node.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/contrast.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/render/image_codec.hpp"
 #include "engine/render/texture2d.hpp"
@@ -314,6 +317,31 @@ TEST_F(AppRun, OpeningAPictureThatDoesNotExistEndsTheRunWithTheLine) {
     std::filesystem::create_directories(dir);
     EXPECT_EQ(RunApp(dir, "open 0 1\nopen 9 99999\nquit\n", "", "--headless"), 1);
     EXPECT_NE(Output(dir).find("script line 2: no picture at category 9, index 99999"), std::string::npos) << Output(dir);
+}
+
+// What the board's palette shows, as a script reads it: every number still to color in bar
+// order, its uncolored cells' shade and the number's colour there, readable at 4.5:1.
+TEST_F(AppRun, TheStateListsThePaletteWithReadableLabels) {
+    const auto dir = runner->UseTempDataDir() / "palette";
+    std::filesystem::create_directories(dir);
+    const auto state = dir / "state.json";
+    ASSERT_EQ(RunApp(dir, "open 0 0\nstate " + state.string() + "\nquit\n", "", "--headless"), 0) << Output(dir);
+    std::ifstream in(state);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    const auto& palette = doc.at("palette");
+    ASSERT_FALSE(palette.empty()) << doc.dump();
+    auto color = [](const std::string& hex) {
+        const unsigned v = static_cast<unsigned>(std::stoul(hex.substr(1), nullptr, 16));
+        return engine::Color::FromBytes({static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255});
+    };
+    int previous = -1;
+    for (const auto& e : palette) {
+        EXPECT_GT(e.at("number").get<int>(), previous) << "bar order";
+        previous = e.at("number").get<int>();
+        EXPECT_GT(e.at("remaining").get<int>(), 0);
+        EXPECT_GE(engine::ContrastRatio(color(e.at("shade")), color(e.at("label"))), 4.5f) << e.dump();
+    }
+    EXPECT_EQ(palette[0].at("label"), "#4A2FD0") << "the chosen number";
 }
 
 TEST_F(AppRun, TheWinterEventTabShowsInDecemberAndNotInJuly) {
