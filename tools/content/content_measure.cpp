@@ -223,6 +223,9 @@ PictureStats Measure(const app::PixelArtPhotoHolder& record, std::span<const eng
     std::vector<Lab> lab;
     for (const auto& c : record.colors) lab.push_back(ToLab(c));
     const bool measured = reference.size() == record.fields.size();
+    const Lab white = ToLab(engine::Color{1, 1, 1, 1});
+    std::vector<std::uint8_t> pale;
+    for (const Lab& l : lab) pale.push_back(Ciede2000(l, white) < kPaleOnWhite);
     double sum = 0;
     int compared = 0;
     for (int x = 0; x < w; ++x) {
@@ -232,13 +235,20 @@ PictureStats Measure(const app::PixelArtPhotoHolder& record, std::span<const eng
             if (f < 0 || f >= n) continue;
             ++s.cells;
             ++count[f];
-            bool alone = true;
+            bool alone = true, edge = false;
             const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
             for (const auto& a : around) {
-                if (a[0] < 0 || a[1] < 0 || a[0] >= w || a[1] >= h) continue;
-                alone &= record.fields[app::PixelArtPhotoHolder::CellIndex(a[0], a[1], h)] != f;
+                if (a[0] < 0 || a[1] < 0 || a[0] >= w || a[1] >= h) {
+                    edge = true;
+                    continue;
+                }
+                const int g = record.fields[app::PixelArtPhotoHolder::CellIndex(a[0], a[1], h)];
+                alone &= g != f;
+                edge |= g < 0;
             }
             s.isolated += alone;
+            s.edgeCells += edge;
+            s.paleEdge += edge && pale[f];
             if (measured && reference[i].a > 0) {
                 const double d = Ciede2000(ToLab(reference[i]), lab[f]);
                 sum += d;
@@ -255,6 +265,12 @@ PictureStats Measure(const app::PixelArtPhotoHolder& record, std::span<const eng
         if (c > 0) s.fewestCells = std::min(s.fewestCells, c);
     }
     if (s.fewestCells == std::numeric_limits<int>::max()) s.fewestCells = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (count[i] > 0 && count[j] > 0) {
+                const double d = Ciede2000(lab[i], lab[j]);
+                if (s.closestPair < 0 || d < s.closestPair) s.closestPair = d;
+            }
     if (measured) s.error = compared ? sum / compared : 0.0;
     return s;
 }

@@ -55,8 +55,14 @@ struct PictureStats {
     int isolated = 0;      // cells without a 4-neighbour of the same number
     double error = -1;     // mean CIEDE2000 over non-empty cells against the reference; -1 without one
     double worstCell = -1; // largest single-cell difference
+    double closestPair = -1;  // smallest CIEDE2000 between two colours in use; -1 with fewer than two
+    int edgeCells = 0;        // non-empty cells on the drawing's outline (a side on no cell or the border)
+    int paleEdge = 0;         // of those, cells a user hardly tells from the white board
     double IsolatedShare() const { return cells ? static_cast<double>(isolated) / cells : 0.0; }
+    double PaleEdgeShare() const { return edgeCells ? static_cast<double>(paleEdge) / edgeCells : 0.0; }
 };
+// A colour within this CIEDE2000 of white hardly shows on the board's white.
+constexpr double kPaleOnWhite = 8.0;
 // `reference` is SourceAtGrid of the picture's source (cell order) or empty.
 PictureStats Measure(const app::PixelArtPhotoHolder& record, std::span<const engine::Color> reference);
 

@@ -1,6 +1,7 @@
 #include "tools/content/content_report.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/data/utils.hpp"
+#include "app/gallery/photo_tile_controller.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
 #include "engine/io/resources.hpp"
@@ -26,12 +28,40 @@ struct ListInfo {
     bool category = false;
 };
 
+struct Credit {
+    std::string title, source;
+    bool own = false;  // drawn by our own generators at the picture's grid
+};
+
 struct Picture {
     std::string list, title;
     int index = 0, width = 0, height = 0;
     PictureStats stats;
     Signature signature;
+    Credit credit;
+    int minutes = 0;  // the tiles' estimate
 };
+
+// A subject's name for spotting repeats: letters and digits only, lower case.
+std::string SubjectKey(const std::string& text) {
+    std::string k;
+    for (unsigned char c : text)
+        if (std::isalnum(c)) k += static_cast<char>(std::tolower(c));
+    return k;
+}
+
+// The drawing's name within its art set ("Noto Emoji: red-heart" gives "redheart"); empty for our own.
+std::string DrawingKey(const Credit& c) {
+    const auto colon = c.source.find(": ");
+    return c.own || colon == std::string::npos ? std::string() : SubjectKey(c.source.substr(colon + 2));
+}
+
+// Emoji-set faces ("Grinning face", "Face with tears of joy"): the smileys a category of
+// characters should hold few of.
+bool Smiley(const Picture& p) {
+    const std::string t = SubjectKey(p.title);
+    return !p.credit.own && (t.starts_with("face") || t.ends_with("face") || t.find("facewith") != std::string::npos);
+}
 
 const char* kTile[] = {"easy", "medium", "hard"};
 
@@ -70,12 +100,15 @@ std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string
 
 }  // namespace
 
-ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const ReportTargets& targets) {
+ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const ReportTargets& targets, const PlayGoals& goals) {
     ReportResult result;
     const json catalogue = ReadJson(options.resources / "catalogue.json");
     const json credits = ReadJson(options.resources / "attribution.json");
-    std::map<std::string, std::vector<std::string>> titles;
-    for (const auto& c : credits) titles[c.value("list", "")].push_back(c.value("name", ""));
+    std::map<std::string, std::vector<Credit>> creditsOf;
+    for (const auto& c : credits) {
+        const std::string source = c.value("source", "");
+        creditsOf[c.value("list", "")].push_back({c.value("name", ""), source, c.value("licence", "") == "CC0 1.0"});
+    }
 
     // The lists are read as the app reads them, from the resource folder given; the folder the
     // process had is put back afterwards.
@@ -98,16 +131,16 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
                                       std::to_string(l.configured));
         }
         if (options.perPicture)
-            out << "     #  grid     cells colours fewest isolated  error  worst  tile    name\n";
+            out << "     #  grid     cells colours fewest isolated  near  pale  error  worst  tile    min.  name\n";
         std::vector<double> listErrors;
         std::map<std::string, int> sizes;
         int unused = 0, under = 0, isolated = 0, cells = 0;
         for (int i = 0; i < n; ++i) {
             const auto& r = list->newHolder[i];
             if (!r) throw std::runtime_error(l.name + " has an empty slot at " + std::to_string(i));
-            Picture p{l.name, "", i, r->width, r->height, {}, Sign(*r)};
-            const auto& names = titles[l.name];
-            if (i < static_cast<int>(names.size())) p.title = names[i];
+            Picture p{l.name, "", i, r->width, r->height, {}, Sign(*r), {}, 0};
+            const auto& names = creditsOf[l.name];
+            if (i < static_cast<int>(names.size())) p.credit = names[i], p.title = names[i].title;
             std::vector<engine::Color> reference;
             const auto refPath = options.references / l.name / (std::to_string(i) + ".png");
             engine::Texture2D image;
@@ -119,6 +152,7 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
                 ++result.missingReferences;
             }
             p.stats = Measure(*r, reference);
+            p.minutes = app::PhotoTileController::EstimatedMinutes(r->width, static_cast<int>(r->colors.size()), p.stats.cells);
             if (p.stats.error >= 0) {
                 listErrors.push_back(p.stats.error);
                 errors.push_back(p.stats.error);
@@ -131,11 +165,12 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
             cells += p.stats.cells;
             if (options.perPicture) {
                 char line[256];
-                std::snprintf(line, sizeof line, "  %4d  %-7s %6d %7d %6d %7.1f%% %6s %6s  %-6s  %s\n", i,
+                std::snprintf(line, sizeof line, "  %4d  %-7s %6d %7d %6d %7.1f%% %5s %4.0f%% %6s %6s  %-6s %4d  %s\n", i,
                               Size(r->width, r->height).c_str(), p.stats.cells, p.stats.colours, p.stats.fewestCells,
-                              100 * p.stats.IsolatedShare(), p.stats.error < 0 ? "-" : Fixed(p.stats.error).c_str(),
+                              100 * p.stats.IsolatedShare(), p.stats.closestPair < 0 ? "-" : Fixed(p.stats.closestPair, 1).c_str(),
+                              100 * p.stats.PaleEdgeShare(), p.stats.error < 0 ? "-" : Fixed(p.stats.error).c_str(),
                               p.stats.worstCell < 0 ? "-" : Fixed(p.stats.worstCell, 1).c_str(),
-                              kTile[TileDifficulty(p.stats.cells)], p.title.c_str());
+                              kTile[TileDifficulty(p.stats.cells)], p.minutes, p.title.c_str());
                 out << line;
             }
             all.push_back(std::move(p));
@@ -148,6 +183,20 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
             << Fixed(cells ? 100.0 * isolated / cells : 0, 1) << " %\n";
         result.unused += unused;
         result.underMin += under;
+        // What the list is made of, for a look at whether it is honest to its name.
+        std::map<std::string, int> kinds;
+        int smileys = 0;
+        std::map<int, int> minutes;
+        for (std::size_t k = all.size() - n; k < all.size(); ++k) {
+            ++kinds[all[k].credit.source.substr(0, all[k].credit.source.find(':'))];
+            smileys += Smiley(all[k]);
+            ++minutes[all[k].minutes];
+        }
+        out << "   " << l.name << ": sources";
+        for (const auto& [kind, k] : kinds) out << " " << (kind.empty() ? "?" : kind) << ":" << k;
+        out << "; smiley faces " << smileys << "; labelled minutes";
+        for (const auto& [m, k] : minutes) out << " " << m << "x" << k;
+        out << "\n";
     }
 
     out << "== Near-duplicate pictures (same drawing, other colours)\n";
@@ -190,6 +239,78 @@ ReportResult WriteReport(const ReportOptions& options, std::ostream& out, const 
         << "   categories with 150x150 pictures " << with150 << " (target >= " << targets.categoriesWith150
         << "), categories with fewer than " << targets.gridSizesPerCategory
         << " grid sizes:" << (fewGrids.empty() ? " none" : fewGrids) << "\n";
+
+    // The play goals, picture by picture.
+    std::map<std::string, std::vector<std::string>> misses;
+    const auto miss = [&](const char* goal, const Picture& p, const std::string& what) {
+        result.misses.push_back({goal, p.list, p.index, what});
+        misses[goal].push_back(p.list + " " + std::to_string(p.index) + " (" + p.title + ", " + Size(p.width, p.height) + ") " + what);
+    };
+    std::vector<double> allErrors;
+    for (const Picture& p : all) {
+        const PictureStats& s = p.stats;
+        if (s.error >= 0) allErrors.push_back(s.error);
+        if (s.error > goals.maxError) miss("colour error", p, Fixed(s.error));
+        if (s.IsolatedShare() > goals.specks) miss("specks", p, Fixed(100 * s.IsolatedShare(), 1) + " %");
+        if (s.closestPair >= 0 && s.closestPair < goals.colourDistance) miss("close colours", p, "CIEDE2000 " + Fixed(s.closestPair, 1));
+        if (s.fewestCells < goals.cellsPerColour) miss("rare colour", p, std::to_string(s.fewestCells) + " cells");
+        const int side = std::max(p.width, p.height);
+        if (!p.credit.own && side < goals.outsideArtGrid) miss("small outside art", p, "");
+        if ((side <= 15 && s.colours > goals.coloursUpTo15) || (side > 15 && side <= 20 && s.colours > goals.coloursAt20))
+            miss("small grid colours", p, std::to_string(s.colours) + " colours");
+        if (side >= 80 && s.colours < goals.coloursFrom80) miss("few colours", p, std::to_string(s.colours) + " colours");
+        if (s.PaleEdgeShare() > goals.paleEdge) miss("pale on white", p, Fixed(100 * s.PaleEdgeShare(), 0) + " % of the outline");
+        const double perMinute = p.minutes > 0 ? static_cast<double>(s.cells) / p.minutes : 0;
+        if (perMinute < goals.cellsPerMinuteLow || perMinute > goals.cellsPerMinuteHigh)
+            miss("time label", p, std::to_string(p.minutes) + " min. for " + std::to_string(s.cells) + " cells");
+    }
+    // A subject twice in one list, by title or by drawing, whatever the set; the bonus pictures
+    // join the category whose row shows them.
+    std::map<std::string, std::string> shownIn;
+    {
+        const auto& bonus = catalogue.at("bonus");
+        const auto& lists = catalogue.at("categories");
+        int k = 0;
+        for (const auto& b : bonus.at("bonusList")) {
+            const int c = b.value("categoryIndex", -1);
+            if (c >= 0 && c < static_cast<int>(lists.size())) shownIn[bonus.at("name").get<std::string>() + "#" + std::to_string(k)] = lists[c].at("name");
+            ++k;
+        }
+    }
+    std::map<std::pair<std::string, std::string>, const Picture*> seen;
+    for (const Picture& p : all) {
+        auto where = shownIn.find(p.list + "#" + std::to_string(p.index));
+        const std::string group = where != shownIn.end() ? where->second : p.list;
+        for (const std::string& key : {SubjectKey(p.title), DrawingKey(p.credit)}) {
+            if (key.empty()) continue;
+            auto [it, fresh] = seen.emplace(std::pair{group, key}, &p);
+            if (!fresh && it->second != &p) {
+                miss("repeat", p, "same subject as " + it->second->list + " " + std::to_string(it->second->index) + " (" + it->second->title + ")");
+                ++result.repeats;
+                break;
+            }
+        }
+    }
+    const double allMedian = Median(allErrors);
+    out << "== Play goals\n"
+        << "   colour error median " << Fixed(allMedian) << " (goal <= " << Fixed(goals.medianError, 1) << "), none above "
+        << Fixed(goals.maxError, 1) << "\n";
+    if (allMedian > goals.medianError) result.playMisses.push_back("colour error: median " + Fixed(allMedian));
+    const auto& order = kPlayGoals;
+    const char* told[] = {"mean colour error above the goal", "single-cell specks above 12 %",
+                          "two colours within CIEDE2000 5", "a colour of fewer than 10 cells",
+                          "outside-set art under 30 cells a side", "too many colours for a 10-20 grid",
+                          "fewer than 5 colours at 80 or more", "outline hardly seen on white",
+                          "labelled minutes far from the cell count", "a subject twice in a list"};
+    for (std::size_t g = 0; g < std::size(order); ++g) {
+        const auto& v = misses[order[g]];
+        out << "   " << order[g] << ": " << v.size() << " pictures (" << told[g] << ")\n";
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            if (options.perPicture || k < 6) out << "     " << v[k] << "\n";
+            result.playMisses.push_back(std::string(order[g]) + ": " + v[k]);
+        }
+        if (!options.perPicture && v.size() > 6) out << "     ... and " << v.size() - 6 << " more\n";
+    }
 
     if (result.missingReferences)
         result.failures.push_back(std::to_string(result.missingReferences) + " pictures have no art to compare with");

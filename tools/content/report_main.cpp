@@ -3,6 +3,7 @@
 // Prints the content report (per list and per picture: grid, colours, cells of the rarest
 // colour, isolated cells, colour error against the art, near-duplicates). --out writes the whole
 // report to a file and only the summaries to the terminal; --check fails when a target is missed.
+#include <cctype>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -36,9 +37,21 @@ int main(int argc, char** argv) {
             std::cout << text.str();
         } else {
             engine::WriteFileAtomic(outFile, text.str());
+            // The summaries, with the first few pictures of each goal's list; the lines of the
+            // per-picture tables (a number first) stay in the file.
             std::istringstream lines(text.str());
-            for (std::string line; std::getline(lines, line);)
-                if (!line.starts_with("  ") || (line.starts_with("   ") && !line.starts_with("     #"))) std::cout << line << "\n";
+            int items = 0;
+            for (std::string line; std::getline(lines, line);) {
+                const std::size_t first = line.find_first_not_of(' ');
+                if (first == std::string::npos || std::isdigit(static_cast<unsigned char>(line[first])) || line[first] == '#') continue;
+                const bool item = first >= 5;
+                items = item ? items + 1 : 0;
+                if (item && items > 6) {
+                    if (items == 7) std::cout << "     ...\n";
+                    continue;
+                }
+                std::cout << line << "\n";
+            }
             std::cout << "(every picture: " << outFile.string() << ")\n";
         }
         return check && !r.failures.empty() ? 1 : 0;
