@@ -1,6 +1,7 @@
 // Entry point: picks the platform backend and runs the app's scenes on it.
 //   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH] [--consent ANSWER]
 //            [--remote-config SOURCE] [--clock DATE] [--camera v4l2|none|synthetic[:SETTINGS]]
+//   pixelart [--data-dir DIR] --export-progress FILE | --import-progress FILE
 
 #include <charconv>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/backup/progress_transfer.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/scenes/app_scenes.hpp"
@@ -48,6 +50,7 @@ constexpr const char* kUsage =
     "                [--consent own|accepted|not-required|silent] [--remote-config SOURCE]\n"
     "                [--clock YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]]\n"
     "                [--camera v4l2|none|synthetic[:KEY=VALUE,...]]\n"
+    "       pixelart [--data-dir DIR] --export-progress FILE | --import-progress FILE\n"
     "  --headless      no window: virtual clock, software drawing offscreen\n"
     "  --script FILE   play the commands in FILE (see the README)\n"
     "  --data-dir DIR  keep settings and saved pictures in DIR\n"
@@ -59,7 +62,9 @@ constexpr const char* kUsage =
     "  --clock DATE    start the wall clock at this local date and time (also $PIXELART_CLOCK)\n"
     "  --camera C      the cameras: v4l2 (the machine's, the default), none, or synthetic with\n"
     "                  count=N, size=WxH, delay=SECONDS, rotation=0|90|180|270, facing=front|back,\n"
-    "                  image=FILE.png (last), e.g. synthetic:count=2,delay=0.5\n";
+    "                  image=FILE.png (last), e.g. synthetic:count=2,delay=0.5\n"
+    "  --export-progress FILE  write the saved progress into one archive, without a window\n"
+    "  --import-progress FILE  join the progress of an archive into the saved progress\n";
 
 int Usage(const std::string& msg) {
     std::cerr << "pixelart: " << msg << "\n" << kUsage;
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
     std::string remoteConfig;
     std::optional<platform::ClockSetting> clock;
     std::shared_ptr<engine::CameraSystem> cameras = std::make_shared<platform::V4l2CameraSystem>();
+    std::string exportProgress, importProgress;
     if (const char* env = std::getenv("PIXELART_CLOCK"); env && *env) {
         clock = platform::ClockSetting::Parse(env);
         if (!clock) return Usage("PIXELART_CLOCK needs YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]");
@@ -139,6 +145,11 @@ int main(int argc, char** argv) {
             } else {
                 return Usage("--camera: " + (c.starts_with("synthetic") ? error : "needs v4l2, none or synthetic[:KEY=VALUE,...]"));
             }
+        } else if (a == "--export-progress" || a == "--import-progress") {
+            if (++i >= argc || std::string_view(argv[i]).empty()) return Usage(std::string(a) + " needs a file");
+            (a == "--export-progress" ? exportProgress : importProgress) = argv[i];
+            if (!exportProgress.empty() && !importProgress.empty())
+                return Usage("--export-progress and --import-progress go one at a time");
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -176,6 +187,15 @@ int main(int argc, char** argv) {
     } catch (const engine::StorageError& ex) {
         std::cerr << "pixelart: " << ex.what() << "\n";
         return 1;
+    }
+
+    if (!exportProgress.empty() || !importProgress.empty()) {
+        engine::SettingsStore::OpenDefault();
+        const app::backup::TransferResult r =
+            exportProgress.empty() ? app::backup::ImportProgress(engine::DataFolder::Path(), importProgress)
+                                   : app::backup::ExportProgress(engine::DataFolder::Path(), exportProgress);
+        (r.ok ? std::cout : std::cerr) << "pixelart: " << r.message << "\n";
+        return r.ok ? 0 : 1;
     }
 
     // Asked to end (a logout, `kill`, Ctrl+C), the run stops between frames and saves as it does

@@ -2,8 +2,10 @@
 // added and deleted, and restarts.
 #include <algorithm>
 
+#include "app/backup/progress_files.hpp"
 #include "app/data/category_code.hpp"
 #include "app/data/settings_keys.hpp"
+#include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/gallery_tiles.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
@@ -95,6 +97,7 @@ void AllCategoriesController::ResetPhoto(int i, int j) {
     const std::shared_ptr<PixelArtPhotoHolder> record = Slot(multiHolder[static_cast<std::size_t>(i)], j);
     if (!record) return;
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditRegular(categoryNames[static_cast<std::size_t>(i)], j));
+    backup::NoteRestart(categoryNames[static_cast<std::size_t>(i)], *record);
     ClearProgress(*record);
     SaveLogged("category", [&] { SaveCategory(i); });
     RefreshPhoto(record, i, j);
@@ -105,6 +108,7 @@ void AllCategoriesController::ResetBonusPhoto(int k) {
     const std::shared_ptr<PixelArtPhotoHolder> record = Slot(bonusPhotosHolder, k);
     if (!record) return;
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditBonus(k));
+    backup::NoteRestart(Utils::BONUS_CONTENT_LIST, *record);
     ClearProgress(*record);
     // Saved now as well, so a restart is not lost when the board is never left.
     SaveLogged("bonus pictures", [&] { SaveBonusCategory(k); });
@@ -116,6 +120,7 @@ void AllCategoriesController::ResetCustomPhoto(int k) {
     const std::shared_ptr<PixelArtPhotoHolder> record = Slot(customPhotosHolder, k);
     if (!record) return;
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditCustom(k));
+    backup::NoteRestart(Utils::CUSTOM_PHOTOS_LIST, *record);
     ClearProgress(*record);
     SaveLogged("own pictures", [&] { SaveCustomCategory(k); });
     RefreshCustomPhoto(record, k);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/backup/progress_files.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/constants.hpp"
@@ -107,6 +108,7 @@ void SpecialCategoryController::ResetPhotoSpecialEvent(int k) {
     if (k < 0 || static_cast<std::size_t>(k) >= list.size() || !list[static_cast<std::size_t>(k)]) return;
     const std::shared_ptr<PixelArtPhotoHolder> record = list[static_cast<std::size_t>(k)];
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditSpecialEvent(k));
+    backup::NoteRestart(Constants::specialEventCategoryName, *record);
     std::fill(record->isColored.begin(), record->isColored.end(), 0);
     record->isFinished = false;
     record->isStarted = false;

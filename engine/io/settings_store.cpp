@@ -153,6 +153,11 @@ void SettingsFile::DeleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
+std::map<std::string, SettingsFile::Value, std::less<>> SettingsFile::Entries() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
 void SettingsFile::DeleteAll() {
     std::lock_guard lock(mutex_);
     values_.clear();

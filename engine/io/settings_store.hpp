@@ -41,6 +41,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    using Value = std::variant<int, float, std::string>;
+    // Every key with its value, in key order (a copy, so the store can be written meanwhile).
+    std::map<std::string, Value, std::less<>> Entries() const;
+
     // Writes the whole store to its file. Throws StorageError when the file cannot be written.
     void Save();
 
@@ -51,8 +55,6 @@ public:
     const std::string& loadProblem() const { return loadProblem_; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     void Load();
     template <class T>
     const T* Find(std::string_view key) const;
