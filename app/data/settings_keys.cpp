@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int>, 7> kIntDefaults = {{
+constexpr std::array<std::pair<std::string_view, int>, 8> kIntDefaults = {{
     {SettingsKeys::SETTINGS_SOUND_ENABLED, 1},
     {SettingsKeys::SETTINGS_SOUNDS_INAPP_ENABLED, 1},
     {SettingsKeys::SETTINGS_VIBRATION_ENABLED, 1},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<std::string_view, int>, 7> kIntDefaults = {{
     {SettingsKeys::RATE_BUTTON_CLICKED, 1},
     {SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 0},
     {SettingsKeys::GDPR_FORM_ACCEPTED, 0},
+    {SettingsKeys::CAPTURE_BEST_COLOURS, 0},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kStringDefaults = {{

@@ -18,6 +18,7 @@ struct SettingsKeys {
     static constexpr const char* RATE_BUTTON_CLICKED = "RATE_BUTTON_CLICKED";                      // int, 1: rate item shown (> 0)
     static constexpr const char* NUMBER_OF_FINISHED_PHOTOS = "NUMBER_OF_FINISHED_PHOTOS";          // int, 0
     static constexpr const char* PATH_FOR_NOTF_LARGE_PHOTO = "PATH_FOR_NOTF_LARGE_PHOTO";          // string, "init_path"
+    static constexpr const char* CAPTURE_BEST_COLOURS = "CAPTURE_BEST_COLOURS";                    // int, 0: own pictures take the fixed palette (> 0: the photo's best colours)
 
     // Other literal keys.
     static constexpr const char* BONUS_START_TIME = "BonusStartTime";                        // time; now, and written

@@ -8,7 +8,9 @@
 #include <pugixml.hpp>
 
 #include "app/data/pixel_art_photo_holder.hpp"
+#include "app/data/settings_keys.hpp"
 #include "app/gallery/all_categories_controller.hpp"
+#include "app/photo/best_colours.hpp"
 #include "app/photo/create_picture_screen_controller.hpp"
 #include "app/photo/feed_fit.hpp"
 #include "app/photo/mosaic_capture.hpp"
@@ -17,6 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
+#include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/renderer.hpp"
@@ -69,8 +72,8 @@ CameraContoroller::CameraContoroller(const CameraContoroller& other)
       backgroundMatGallery(other.backgroundMatGallery), backgroundTransGallery(other.backgroundTransGallery),
       TakePhotoButton(other.TakePhotoButton), switchCameraButton(other.switchCameraButton),
       gridSizeSliderValue(other.gridSizeSliderValue), virtuCamera(other.virtuCamera),
-      predefinedColors(other.predefinedColors), rig(other.rig), preview(other.preview), sizeSlider(other.sizeSlider),
-      sizeText(other.sizeText), notice(other.notice) {}
+      predefinedColors(other.predefinedColors), bestColours(other.bestColours), rig(other.rig), preview(other.preview), sizeSlider(other.sizeSlider),
+      sizeText(other.sizeText), notice(other.notice), bestColoursButton(other.bestColoursButton) {}
 
 CameraContoroller::~CameraContoroller() {
     if (cameraTexture) cameraTexture->Stop();
@@ -105,6 +108,9 @@ void CameraContoroller::Awake() {
     if (!sizeSlider) sizeSlider = FindComponentNamed<engine::Slider>(self, "SizeSlider");
     if (!sizeText) sizeText = FindText(self, "SizeValue");
     if (!notice) notice = FindNode(self, "Notice");
+    if (!bestColoursButton) bestColoursButton = FindNode(self, "BestColoursButton");
+    bestColours = SettingsKeys::IsOn(SettingsKeys::CAPTURE_BEST_COLOURS);
+    ShowBestColours();
     if (rig) {
         if (!backgroundTrans) backgroundTrans = FindNode(rig, "backgroundTrans");
         if (!backgroundTransGallery) backgroundTransGallery = FindNode(rig, "backgroundTransGallery");
@@ -126,6 +132,33 @@ void CameraContoroller::Start() {
     if (sizeSlider) sizeSlider->onValueChanged.AddListener([this](float v) { SliderValueChanged(v); });
     if (auto* b = TakePhotoButton ? TakePhotoButton->GetComponent<engine::Button>() : nullptr)
         BindClick(b, [this] { TakePhoto(); });
+    if (auto* b = bestColoursButton ? bestColoursButton->GetComponent<engine::Button>() : nullptr)
+        BindClick(b, [this] { BestColoursClicked(); });
+}
+
+void CameraContoroller::BestColoursClicked() {
+    PlayClick();
+    SetBestColours(!bestColours);
+}
+
+void CameraContoroller::SetBestColours(bool on) {
+    bestColours = on;
+    engine::SettingsStore::SetInt(SettingsKeys::CAPTURE_BEST_COLOURS, on ? 1 : 0);
+    engine::SettingsStore::Save();
+    ShowBestColours();
+}
+
+void CameraContoroller::ShowBestColours() {
+    if (!bestColoursButton) return;
+    ShowNode(FindNode(bestColoursButton, "On"), bestColours);
+    ShowNode(FindNode(bestColoursButton, "Off"), !bestColours);
+}
+
+void CameraContoroller::ReduceColorsOfTexture(engine::Texture2D& image) const {
+    if (bestColours)
+        best_colours::Reduce(image);
+    else
+        predefinedColors.Reduce(image);
 }
 
 void CameraContoroller::OnEnable() {

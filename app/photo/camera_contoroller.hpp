@@ -59,6 +59,8 @@ public:
     engine::Camera* virtuCamera = nullptr;
     std::shared_ptr<engine::Texture2D> rt;
     CapturePalette predefinedColors;
+    // Own pictures in the photo's best colours instead of the fixed palette; remembered.
+    bool bestColours = false;
     // The last record a capture made.
     std::shared_ptr<PixelArtPhotoHolder> tempHolder;
     std::string photoPathFromGalery;
@@ -71,12 +73,16 @@ public:
     engine::Slider* sizeSlider = nullptr;
     engine::Text* sizeText = nullptr;
     engine::Node* notice = nullptr;
+    // The best-colours switch beside the size slider, with its on and off looks.
+    engine::Node* bestColoursButton = nullptr;
 
     CameraContoroller() = default;
     CameraContoroller(const CameraContoroller& other);
     ~CameraContoroller() override;
 
     void SliderValueChanged(float value);
+    void BestColoursClicked();
+    void SetBestColours(bool on);
     void SwitchCamera();
     void StartCamera();
     void StartCameraAgain() { StartCamera(); }
@@ -87,7 +93,7 @@ public:
     // When the screen becomes visible: live mode on the right device.
     void SetCamera();
 
-    void ReduceColorsOfTexture(engine::Texture2D& image) const { predefinedColors.Reduce(image); }
+    void ReduceColorsOfTexture(engine::Texture2D& image) const;
     int FindNearest(const engine::Color& color) const { return predefinedColors.FindNearest(color); }
 
     // The layout may set `palette` (colours separated by spaces, each #RRGGBB) and `gridSize`.
@@ -113,6 +119,7 @@ private:
     void RefreshPreview();
     void ShowNotice(bool show);
     void UpdateSizeText();
+    void ShowBestColours();
 
     engine::RoutineHandle start_;
     engine::RoutineHandle capture_;

@@ -54,17 +54,21 @@ int CreditsCont::LoadShippedAttribution() {
         names.clear();
         return 0;
     }
-    // The decoration art of finished pictures has credits of its own, listed after the pictures'.
-    if (auto decor = engine::Resources::LoadText("Decor/credits.json")) {
-        nlohmann::json pictures = nlohmann::json::parse(*text, nullptr, false);
-        nlohmann::json art = nlohmann::json::parse(*decor, nullptr, false);
-        if (pictures.is_array() && art.is_array()) {
-            for (auto& e : art) pictures.push_back(std::move(e));
-            return LoadAttribution(pictures.dump());
+    nlohmann::json all = nlohmann::json::parse(*text, nullptr, false);
+    if (!all.is_array()) return LoadAttribution(*text);
+    // The decoration art of finished pictures and the sample photos the own-picture colours are
+    // tried on have credits of their own, listed after the pictures'.
+    for (const char* extra : {"Decor/credits.json", "Photos/credits.json"}) {
+        auto more = engine::Resources::LoadText(extra);
+        if (!more) continue;
+        nlohmann::json art = nlohmann::json::parse(*more, nullptr, false);
+        if (!art.is_array()) {
+            engine::Log::Warn("credits: {} is not a list", extra);
+            continue;
         }
-        engine::Log::Warn("decoration credits: the data is not a list");
+        for (auto& e : art) all.push_back(std::move(e));
     }
-    return LoadAttribution(*text);
+    return LoadAttribution(all.dump());
 }
 
 namespace {

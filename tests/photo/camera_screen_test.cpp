@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/photo/best_colours.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/shell/header_controller.hpp"
 #include "app/shell/screen_controler.hpp"
@@ -281,6 +282,55 @@ TEST_F(CameraScreenTest, ADroppedOrHandedOverFileOpensTheScreenInPhotoModeAndABr
     EXPECT_TRUE(Camera().HasPicture()) << "the feed runs, so there is a picture to take";
     EXPECT_FALSE(Shown(Camera().switchCameraButton));
     EXPECT_EQ(ToastController::toastController->text(), XmlParserController::ReturnLocalizedText(97));
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST_F(CameraScreenTest, TheBestColoursSwitchIsRememberedAndGivesThePhotoItsOwnPalette) {
+    UseCameras("synthetic:delay=0");
+    OpenScreen();
+    EXPECT_FALSE(Camera().bestColours) << "the fixed palette is the default";
+    EXPECT_TRUE(Showing("CreatePictureScreen/BestColoursButton/Off"));
+    EXPECT_FALSE(Showing("CreatePictureScreen/BestColoursButton/On"));
+    const int clicks = audio->clicks;
+    Press("CreatePictureScreen/BestColoursButton");
+    runner->RunFrames(2);
+    EXPECT_TRUE(Camera().bestColours);
+    EXPECT_EQ(audio->clicks, clicks + 1);
+    EXPECT_TRUE(Showing("CreatePictureScreen/BestColoursButton/On"));
+    EXPECT_FALSE(Showing("CreatePictureScreen/BestColoursButton/Off"));
+
+    Camera().SliderValueChanged(30);
+    runner->RunFrames(2);
+    ASSERT_TRUE(Camera().rt);
+    engine::Texture2D expected(*Camera().rt);
+    best_colours::Reduce(expected);
+    Camera().TakePhoto();
+    runner->RunFrames(3);
+    ASSERT_EQ(OwnPictures(), 1u);
+    const auto record = AllCategoriesController::allCategoriesController->customPhotosHolder.newHolder.back();
+    ASSERT_TRUE(record);
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y)
+            ASSERT_EQ(record->colors[static_cast<std::size_t>(record->fields[PixelArtPhotoHolder::CellIndex(x, y, 30)])].ToBytes(),
+                      expected.GetPixel32(x, y))
+                << x << "," << y;
+
+    // The next start keeps the choice; switching it off again is kept as well.
+    Restart();
+    UseCameras("synthetic:delay=0");
+    OpenScreen();
+    EXPECT_TRUE(Camera().bestColours);
+    EXPECT_TRUE(Showing("CreatePictureScreen/BestColoursButton/On"));
+    Press("CreatePictureScreen/BestColoursButton");
+    runner->RunFrames(2);
+    EXPECT_FALSE(Camera().bestColours);
+    Restart();
+    EXPECT_FALSE(CameraContoroller::cameraControler && CameraContoroller::cameraControler->bestColours);
 }
 
 }  // namespace

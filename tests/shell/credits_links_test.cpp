@@ -43,6 +43,10 @@ TEST_F(CreditsTest, OneRowPerShippedCreditInOrderAndTheRowsFollowTheScroll) {
     auto decor = engine::Resources::LoadText("Decor/credits.json");
     ASSERT_TRUE(decor) << "the build ships the decoration credits";
     for (const auto& e : nlohmann::json::parse(*decor)) doc.push_back(e);
+    // Then the sample photos'.
+    auto photos = engine::Resources::LoadText("Photos/credits.json");
+    ASSERT_TRUE(photos) << "the sample photos' credits are shipped";
+    for (const auto& e : nlohmann::json::parse(*photos)) doc.push_back(e);
     Open();
     CreditsCont& list = List();
     ASSERT_EQ(list.count(), static_cast<int>(doc.size()));
@@ -76,7 +80,9 @@ TEST_F(CreditsTest, OneRowPerShippedCreditInOrderAndTheRowsFollowTheScroll) {
     runner->RunFrames(2);
     EXPECT_EQ(shown().back(), list.count() - 1);
 
-    // An author's row opens the author's page.
+    // An author's row opens the author's page (back at the top, where the first row shows).
+    list.scroll->SetVerticalNormalizedPosition(1.0f);
+    runner->RunFrames(2);
     Press("Credits/List/Viewport/Content/Credit0/AuthorButton");
     Press("Credits/List/Viewport/Content/Credit0/LicenceButton");
     ASSERT_EQ(library->opened.size(), 2u);
