@@ -144,7 +144,8 @@ void CameraContoroller::BestColoursClicked() {
 void CameraContoroller::SetBestColours(bool on) {
     bestColours = on;
     engine::SettingsStore::SetInt(SettingsKeys::CAPTURE_BEST_COLOURS, on ? 1 : 0);
-    engine::SettingsStore::Save();
+    // A full disk must not undo the switch; the choice is saved again with the next save.
+    engine::SettingsStore::TrySave("the best-colours switch");
     ShowBestColours();
 }
 
