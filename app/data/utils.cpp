@@ -105,11 +105,11 @@ std::vector<std::uint8_t> Utils::ToByteArray(const PixelArtPhotoHolderMulti& lis
     return EncodePayload(out);
 }
 
-namespace {
-
 bool SamePicture(const PixelArtPhotoHolder& a, const PixelArtPhotoHolder& b) {
     return a.id == b.id && a.width == b.width && a.height == b.height && a.fields == b.fields;
 }
+
+namespace {
 
 std::size_t CellsHash(const PixelArtPhotoHolder& r) {
     const std::string_view cells(reinterpret_cast<const char*>(r.fields.data()), r.fields.size() * sizeof(r.fields[0]));
@@ -121,11 +121,14 @@ std::size_t CellsHash(const PixelArtPhotoHolder& r) {
 PixelArtPhotoHolderMulti Utils::CarryProgress(const PixelArtPhotoHolderMulti& saved, PixelArtPhotoHolderMulti builtIn) {
     const auto& from = saved.newHolder;
     std::vector<bool> used(from.size(), false);
-    auto take = [&](PixelArtPhotoHolder& into, std::size_t k) {
+    std::vector<bool> carried(builtIn.newHolder.size(), false);
+    auto take = [&](std::size_t i, std::size_t k) {
+        PixelArtPhotoHolder& into = *builtIn.newHolder[i];
         into.isColored = from[k]->isColored;
         into.isFinished = from[k]->isFinished;
         into.isStarted = from[k]->isStarted;
         used[k] = true;
+        carried[i] = true;
     };
     // Most pictures stay where they were; the others are found by their cells.
     std::vector<std::size_t> moved;
@@ -133,7 +136,7 @@ PixelArtPhotoHolderMulti Utils::CarryProgress(const PixelArtPhotoHolderMulti& sa
         PixelArtPhotoHolder* b = builtIn.newHolder[i].get();
         if (!b) continue;
         if (i < from.size() && from[i] && SamePicture(*from[i], *b)) {
-            take(*b, i);
+            take(i, i);
         } else {
             moved.push_back(i);
         }
@@ -143,20 +146,35 @@ PixelArtPhotoHolderMulti Utils::CarryProgress(const PixelArtPhotoHolderMulti& sa
         for (std::size_t k = 0; k < from.size(); ++k)
             if (from[k] && !used[k]) byCells.emplace(CellsHash(*from[k]), k);
         for (std::size_t i : moved) {
-            PixelArtPhotoHolder& b = *builtIn.newHolder[i];
+            const PixelArtPhotoHolder& b = *builtIn.newHolder[i];
             auto [lo, hi] = byCells.equal_range(CellsHash(b));
             for (auto it = lo; it != hi; ++it) {
                 if (SamePicture(*from[it->second], b)) {
-                    take(b, it->second);
+                    take(i, it->second);
                     byCells.erase(it);
                     break;
                 }
             }
         }
     }
-    std::size_t dropped = 0;
-    for (std::size_t k = 0; k < from.size(); ++k) dropped += from[k] && !used[k] && from[k]->isStarted;
-    if (dropped) engine::Log::Warn("{} started pictures of a saved list are no longer among the built-in ones", dropped);
+    // A picture the user worked on whose cells the built-in list no longer has keeps the copy
+    // the user colored: in its own place when the built-in picture there is its newer version
+    // (same id, nobody's progress on it), else after the built-in pictures.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        if (!from[k] || used[k] || !(from[k]->isStarted || from[k]->isFinished)) continue;
+        auto own = std::make_shared<PixelArtPhotoHolder>(*from[k]);
+        const bool newerVersionHere = k < builtIn.newHolder.size() && !carried[k] &&
+                                      (!builtIn.newHolder[k] || builtIn.newHolder[k]->id == own->id);
+        if (newerVersionHere) {
+            builtIn.newHolder[k] = std::move(own);
+            carried[k] = true;
+        } else {
+            builtIn.newHolder.push_back(std::move(own));
+        }
+        ++kept;
+    }
+    if (kept) engine::Log::Info("{} started pictures of a saved list differ from the built-in ones; the colored copies are kept", kept);
     return builtIn;
 }
 

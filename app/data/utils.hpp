@@ -45,9 +45,12 @@ public:
     std::vector<std::uint8_t> ToByteArray(const PixelArtPhotoHolderMulti& list) const;
 
     // The copy of a list the app works with. With a built-in copy, that is the list, and the
-    // saved copy only carries the user's progress onto its pictures (the same picture at the
-    // same place, or found by its cells when pictures moved); so pictures a later build adds
-    // are seen, and a saved list with fewer or other pictures hides none. Without a built-in
+    // saved copy carries the user's progress onto its pictures (the same picture at the same
+    // place, or found by its cells when pictures moved); so pictures a later build adds are
+    // seen, and a saved list with fewer or other pictures hides none. A started or finished
+    // picture whose cells the built-in list no longer has stays the saved copy, cells, palette
+    // and progress: in its place when the built-in picture there is its newer version, else
+    // after the built-in pictures. Without a built-in
     // copy (the user's own list) it is the saved copy. A saved file that cannot be read, or
     // anything at its path that is not a file, is moved aside (kept for support, never deleted)
     // and logged, so the next save writes a good file again. Nothing when neither copy can be had.
@@ -62,6 +65,8 @@ public:
     static std::filesystem::path SavedFilePath(std::string_view name);
 };
 
+// The same picture: id, size and cells; progress and palette may differ.
+bool SamePicture(const PixelArtPhotoHolder& a, const PixelArtPhotoHolder& b);
 // Empty when the picture can be stored as it is; otherwise what keeps it from being stored.
 std::string StorageProblem(const PixelArtPhotoHolder& record);
 // Puts a picture into a list at `index` (growing the list) only when it can be stored: one that

@@ -191,25 +191,32 @@ std::shared_ptr<PixelArtPhotoHolder> Colored(int id) {
 }
 
 // A saved list once replaced the whole built-in one: a saved stand-in or a list saved by an
-// older build with fewer pictures hid the real pictures for good.
-TEST_F(UtilsTest, ASavedListOnlyCarriesProgressOntoTheBuiltInPictures) {
+// older build with fewer pictures hid the real pictures for good. A picture the user colored
+// is never dropped either: when the built-in list no longer has its cells, the colored copy
+// stays, in its place when the built-in one there is its newer version, else at the end.
+TEST_F(UtilsTest, ASavedListCarriesProgressOntoTheBuiltInPicturesAndKeepsWhatTheyLack) {
     PixelArtPhotoHolderMulti builtIn;
     builtIn.Initialize({Picture(0), Picture(1), Picture(2)});
     ShipBuiltIn("Animals", builtIn);
     const std::vector<std::uint8_t> none = Picture(0)->isColored, all(6, 1);
     auto redrawn = Colored(1);
     redrawn->fields[0] = 0;
+    auto unstartedRedrawn = Picture(1);
+    unstartedRedrawn->fields[0] = 0;
+    unstartedRedrawn->isStarted = false;
 
     const struct {
         const char* what;
         std::vector<std::shared_ptr<PixelArtPhotoHolder>> saved;
+        std::vector<int> ids;
         std::vector<std::vector<std::uint8_t>> expected;
     } cases[] = {
-        {"fewer slots", {Colored(0)}, {all, none, none}},
-        {"another picture (a stand-in)", {Colored(40)}, {none, none, none}},
-        {"pictures moved", {Colored(2), nullptr, Colored(0)}, {all, none, all}},
-        {"the picture at its place was redrawn", {nullptr, redrawn}, {none, none, none}},
-        {"more slots than the built-in list", {Colored(0), Colored(1), Colored(2), Colored(3)}, {all, all, all}},
+        {"fewer slots", {Colored(0)}, {0, 1, 2}, {all, none, none}},
+        {"another picture (a stand-in)", {Colored(40)}, {0, 1, 2, 40}, {none, none, none, all}},
+        {"pictures moved", {Colored(2), nullptr, Colored(0)}, {0, 1, 2}, {all, none, all}},
+        {"the picture at its place was redrawn", {nullptr, redrawn}, {0, 1, 2}, {none, all, none}},
+        {"an unstarted picture was redrawn", {nullptr, unstartedRedrawn}, {0, 1, 2}, {none, none, none}},
+        {"more slots than the built-in list", {Colored(0), Colored(1), Colored(2), Colored(3)}, {0, 1, 2, 3}, {all, all, all, all}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,9 +225,41 @@ TEST_F(UtilsTest, ASavedListOnlyCarriesProgressOntoTheBuiltInPictures) {
         data.Write("Animals.dat", AsText(utils.ToByteArray(saved)));
         const std::optional<PixelArtPhotoHolderMulti> list = utils.LoadSavedOrBuiltIn("Animals");
         ASSERT_TRUE(list);
-        ASSERT_EQ(list->newHolder.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list->newHolder[i]->id, static_cast<int>(i));
+        ASSERT_EQ(list->newHolder.size(), c.ids.size());
+        for (std::size_t i = 0; i < c.ids.size(); ++i) EXPECT_EQ(list->newHolder[i]->id, c.ids[i]);
         EXPECT_EQ(ProgressOf(*list), c.expected);
+    }
+}
+
+// A content update redraws a picture the user has started: its colored cells, its own cells
+// and palette survive the start and every later save (leaving the board saves the list).
+TEST_F(UtilsTest, AStartedPictureRedrawnByAContentUpdateKeepsWhatWasColored) {
+    PixelArtPhotoHolderMulti builtIn;
+    builtIn.Initialize({Picture(0), Picture(1)});
+    ShipBuiltIn("Animals", builtIn);
+    PixelArtPhotoHolderMulti list = *utils.LoadSavedOrBuiltIn("Animals");
+    PixelArtPhotoHolder& started = *list.newHolder[1];
+    started.isColored.assign(started.isColored.size(), 0);
+    started.isColored[0] = started.isColored[3] = 1;
+    started.isStarted = true;
+    const PixelArtPhotoHolder colored = started;
+    utils.SaveDataToBYTES("Animals", list);
+
+    auto update = Picture(1);
+    update->fields.assign(update->fields.size(), 2);
+    update->colors.push_back(engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
+    builtIn.newHolder[1] = update;
+    ShipBuiltIn("Animals", builtIn);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        PixelArtPhotoHolderMulti again = *utils.LoadSavedOrBuiltIn("Animals");
+        ASSERT_EQ(again.newHolder.size(), 2u);
+        const PixelArtPhotoHolder& kept = *again.newHolder[1];
+        EXPECT_EQ(kept.isColored, colored.isColored);
+        EXPECT_EQ(kept.fields, colored.fields);
+        EXPECT_EQ(kept.colors.size(), colored.colors.size());
+        EXPECT_TRUE(kept.isStarted);
+        utils.SaveDataToBYTES("Animals", again);
     }
 }
 
