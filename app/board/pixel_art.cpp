@@ -195,6 +195,9 @@ void PixelArt::LoadFromCategory() {
 
     holder.reset();
     clrs.clear();
+    // The board saves into the slot it was built from, whatever the statics say by then.
+    boardCategory_ = currentCategory;
+    boardImage_ = currentImage;
     PixelArtPhotoHolderMulti* list = ListOf(currentCategory);
     if (list && currentImage >= 0 && static_cast<std::size_t>(currentImage) < list->newHolder.size())
         holder = list->newHolder[static_cast<std::size_t>(currentImage)];
@@ -438,7 +441,7 @@ void PixelArt::OnApplicationPause(bool paused) {
 
 void PixelArt::SaveAtSavePoint() {
     SaveRetry::RetryPending([](int category) { SaveListOfCategory(category); });
-    SaveRetry::Attempt(currentCategory, [this] { SaveCurrentProgrees(); });
+    SaveRetry::Attempt(boardCategory_, [this] { SaveCurrentProgrees(); });
 }
 
 void PixelArt::SaveListOfCategory(int category, int index) {
@@ -458,24 +461,30 @@ void PixelArt::SaveCurrentProgrees() {
     if (!holder) return;
     AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
     if (!gallery) return;
-    PixelArtPhotoHolderMulti* list = ListOf(currentCategory);
-    if (!list || currentImage < 0) return;
-    const auto index = static_cast<std::size_t>(currentImage);
+    const int category = boardCategory_, image = boardImage_;
+    PixelArtPhotoHolderMulti* list = ListOf(category);
+    if (!list || image < 0) return;
+    const auto index = static_cast<std::size_t>(image);
     if (index >= list->newHolder.size() || list->newHolder[index] != holder) {
+        // A slot holding another picture is never written over: both pictures' progress would go.
+        if (index < list->newHolder.size() && list->newHolder[index] && !SamePicture(*list->newHolder[index], *holder)) {
+            engine::Log::Error("picture {} of list {} holds another picture; the board's picture is not saved over it", image, category);
+            return;
+        }
         // The record goes back into its list only when it can be stored there.
-        if (!AdmitRecord(*list, index, holder, std::to_string(currentCategory))) return;
+        if (!AdmitRecord(*list, index, holder, std::to_string(category))) return;
     }
 
-    switch (currentCategory) {
-        case CategoryCode::CUSTOM_PHOTOS: gallery->RefreshCustomPhoto(holder, currentImage); break;
-        case CategoryCode::BONUS_CONTENT: gallery->RefreshBonusPhoto(holder, currentImage); break;
+    switch (category) {
+        case CategoryCode::CUSTOM_PHOTOS: gallery->RefreshCustomPhoto(holder, image); break;
+        case CategoryCode::BONUS_CONTENT: gallery->RefreshBonusPhoto(holder, image); break;
         case CategoryCode::SPECIAL_EVENT:
             if (SpecialCategoryController::instance)
-                SpecialCategoryController::instance->RefreshPhotoSpecialEvent(holder, currentImage);
+                SpecialCategoryController::instance->RefreshPhotoSpecialEvent(holder, image);
             break;
-        default: gallery->RefreshPhoto(holder, RegularList(currentCategory), currentImage); break;
+        default: gallery->RefreshPhoto(holder, RegularList(category), image); break;
     }
-    SaveListOfCategory(currentCategory, currentImage);
+    SaveListOfCategory(category, image);
     if (SavePhotoForNoificationHelper::savePhotoForNotifHelper)
         SavePhotoForNoificationHelper::savePhotoForNotifHelper->SavePhotoForNotification(holder);
 }
@@ -722,7 +731,12 @@ void PixelArt::FinishPhoto() {
     // A picture finished before it was opened is shown finished, not counted again.
     const bool newFinish = !reopenedFinished_;
     numberOfFinishedPhotos = engine::SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 0) + (newFinish ? 1 : 0);
+    // Only the finish that made this the first finished picture asks for a review at continue;
+    // showing it again, or any later finish, does not.
+    askReviewAtContinue_ = newFinish && numberOfFinishedPhotos == 1;
     if (newFinish) {
+        // The picture is on disk before the count that says it was finished.
+        SaveAtSavePoint();
         engine::SettingsStore::SetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, numberOfFinishedPhotos);
         try {
             engine::SettingsStore::Save();
@@ -795,10 +809,11 @@ void PixelArt::ContinueButtonOnFinieshedColoringClicked() {
     for (engine::Node* f : fireworks)
         if (f) f->SetActive(false);
     Play(SoundController::SOUND_IDS::BACKGROUND_LOOP);
-    int finished = engine::SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS, 0);
     if (FinishedPhotoChooseActionController::finishedPhotoChooseActionController)
         FinishedPhotoChooseActionController::finishedPhotoChooseActionController->Activate(true);
-    if (finished == 1 && CommunicationController::communicationController)
+    const bool askReview = askReviewAtContinue_;
+    askReviewAtContinue_ = false;
+    if (askReview && CommunicationController::communicationController)
         CommunicationController::communicationController->AskUserForReview();
 }
 

@@ -183,6 +183,8 @@ public:
     // Local centre of a cell, and the same in the world.
     engine::Vector3 LocalPositionOf(int x, int y) const;
     engine::Vector3 WorldPositionOf(int x, int y) const;
+    // The board is shown: built, and saved when it goes.
+    bool IsShown() const { return shown_; }
     // Whether the customization overlay is shown over the cells.
     bool EffectsShown() const { return effectsShown_; }
 
@@ -229,6 +231,9 @@ private:
 
     bool customizationBuilt_ = false;
     bool shown_ = false;
+    // The slot the board's picture was built from, and is saved into.
+    int boardCategory_ = 0;
+    int boardImage_ = 0;
     bool startedNoteGiven_ = false;
     // Moves whenever a board is built or left, so long loops notice they lost their board.
     int boardGeneration_ = 0;
@@ -239,6 +244,8 @@ private:
     bool previewDirty_ = false;
     // The picture on the board was finished before it was opened.
     bool reopenedFinished_ = false;
+    // The finish on the board made this the first finished picture; continue asks for a review.
+    bool askReviewAtContinue_ = false;
     bool syncFromRecord_ = true;
     std::vector<engine::Color::Bytes> shadeBytes_;
     std::vector<engine::Color::Bytes> fullBytes_;  // palette as preview pixels

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/data/settings_keys.hpp"
+#include "app/data/utils.hpp"
 #include "app/finish/share_controller.hpp"
 #include "engine/core/screen.hpp"
 #include "tests/board/board_fixture.hpp"
@@ -264,6 +267,45 @@ TEST_F(BoardTest, AFinishedPictureOpensStraightIntoTheFinishingSequenceWithoutCo
     EXPECT_EQ(board->finishPercentage, 100);
     for (int x = 0; x < 2; ++x)
         for (int y = 0; y < 2; ++y) EXPECT_TRUE(Cell(x, y).IsFieldFinished());
+}
+
+// Reopening the first finished picture once asked for the store review again at every continue:
+// the counter still read 1.
+TEST_F(BoardTest, OnlyTheFinishThatMadeTheFirstFinishedPictureAsksForAReview) {
+    auto record = Picture({"0"});
+    Open(record);
+    Press(0, 0);
+    board->ContinueButtonOnFinieshedColoringClicked();
+    EXPECT_EQ(bridge->reviews, 1);
+    Close();
+    runner->RunFrames(1);
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        SCOPED_TRACE(reopen);
+        Open(record);
+        ASSERT_TRUE(PixelArt::blockPanAndZoom);
+        board->ContinueButtonOnFinieshedColoringClicked();
+        EXPECT_EQ(bridge->reviews, 1) << "showing the finished picture again is no new first finish";
+        Close();
+        runner->RunFrames(1);
+    }
+}
+
+// The finished-pictures count was stored as the picture finished, the picture itself only when
+// the board was left: a kill in between left a count with no finished picture.
+TEST_F(BoardTest, AFinishedPictureIsOnDiskBeforeItsFinishIsCounted) {
+    Utils utils;
+    Open(Picture({"01"}));
+    Press(0, 0);
+    ASSERT_FALSE(std::filesystem::exists(Utils::SavedFilePath("Animals"))) << "nothing is written per cell";
+    ColoringControll::activeColor = 1;
+    Press(1, 0);
+    ASSERT_TRUE(PixelArt::blockPanAndZoom);
+    EXPECT_EQ(SettingsStore::GetInt(SettingsKeys::NUMBER_OF_FINISHED_PHOTOS), 1);
+    ASSERT_TRUE(std::filesystem::is_regular_file(Utils::SavedFilePath("Animals"))) << "saved while the board is still shown";
+    const PixelArtPhotoHolderMulti saved = utils.GetDataFromSavedBYTES("Animals");
+    ASSERT_EQ(saved.newHolder.size(), 1u);
+    EXPECT_TRUE(saved.newHolder[0]->isFinished);
+    EXPECT_EQ(saved.newHolder[0]->isColored, (std::vector<std::uint8_t>{1, 1}));
 }
 
 TEST_F(BoardTest, AShareAskedFromMyWorksGoesToTheShareScreenInsteadOfFinishing) {
