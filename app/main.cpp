@@ -12,11 +12,13 @@
 #include <string_view>
 
 #include "app/backup/progress_transfer.hpp"
+#include "app/board/pixel_art.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/scenes/app_scenes.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_bridge.hpp"
+#include "app/shell/header_controller.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/shell_state.hpp"
 #include "engine/core/application.hpp"
@@ -226,6 +228,12 @@ int main(int argc, char** argv) {
         // The gallery builds as it first shows, once the screens have settled; the start-up
         // screens on the way answer as for a returning user.
         if (!app::PassStartUpScreens() || !gallery || !gallery->built()) return std::nullopt;
+        // A user leaves the board through back before opening another picture, so the board
+        // saves into its own slot and no list changes by the opening.
+        if (app::PixelArt* board = app::PixelArt::pixelArt; board && board->IsShown()) {
+            if (app::HeaderController* header = app::HeaderController::headerController) header->OpenLastActiveScreen();
+            return std::nullopt;
+        }
         return gallery->OpenPictureByCode(category, index);
     });
     platform::ScriptPlayer::SetReadyHandler([] { return app::PassStartUpScreens(); });

@@ -429,6 +429,12 @@ ScriptPlayer::Frame ScriptPlayer::BeforeFrame(double now, int screenWidth, int s
                     stage_ = 2;
                     return f;
                 }
+                // A tap right after a tap gets a frame without a finger first, so the two are
+                // two touches (a double press), never one touch that lifts and lands again.
+                if (stage_ == 2 && pc_ + 1 < commands_.size() && commands_[pc_ + 1].kind == K::Tap) {
+                    stage_ = 3;
+                    return f;
+                }
                 Next();
                 continue;
             }

@@ -57,5 +57,32 @@ TEST_F(SaveRetryTest, AFailedSaveTellsTheUserAndIsTriedAgainAtTheNextSavePoint) 
     EXPECT_TRUE(std::filesystem::is_regular_file(Utils::SavedFilePath("Food")));
 }
 
+// The board once saved its record into whatever slot the statics named as it was left; a run
+// script's `open` moved them first, and the board's picture landed over another one.
+TEST_F(BoardTest, LeavingTheBoardSavesIntoItsOwnSlotAndNeverOverAnotherPicture) {
+    auto first = Picture({"00"});
+    auto second = Picture({"0.1"});
+    gallery->multiHolder[0].newHolder = {nullptr, second};
+    Open(first, 0);
+    Press(0, 0);
+    PixelArt::currentImage = 1;  // the next picture is chosen before the board goes
+    Close();
+    ASSERT_EQ(gallery->multiHolder[0].newHolder.size(), 2u);
+    EXPECT_EQ(gallery->multiHolder[0].newHolder[0], first);
+    EXPECT_EQ(gallery->multiHolder[0].newHolder[1], second);
+    Utils utils;
+    const PixelArtPhotoHolderMulti saved = utils.GetDataFromSavedBYTES("Animals");
+    ASSERT_EQ(saved.newHolder.size(), 2u);
+    EXPECT_EQ(saved.newHolder[0]->isColored, first->isColored);
+    EXPECT_EQ(saved.newHolder[1]->fields, second->fields);
+
+    // A slot that came to hold another picture while the board was shown is not written over.
+    Open(first, 0);
+    auto other = Picture({"1"});
+    gallery->multiHolder[0].newHolder[0] = other;
+    Close();
+    EXPECT_EQ(gallery->multiHolder[0].newHolder[0], other);
+}
+
 }  // namespace
 }  // namespace app::test

@@ -17,9 +17,11 @@
 #include "app/board/coloring_controll.hpp"
 #include "app/board/one_field.hpp"
 #include "app/board/pixel_art.hpp"
+#include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/scenes/main_scene.hpp"
 #include "engine/core/node.hpp"
+#include "engine/io/data_folder.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/contrast.hpp"
@@ -342,6 +344,36 @@ TEST_F(AppRun, TheStateListsThePaletteWithReadableLabels) {
         EXPECT_GE(engine::ContrastRatio(color(e.at("shade")), color(e.at("label"))), 4.5f) << e.dump();
     }
     EXPECT_EQ(palette[0].at("label"), "#4A2FD0") << "the chosen number";
+}
+
+// `open` while a picture was on the board copied that picture into the slot it named and saved
+// it there: both pictures' progress was gone at the next start.
+TEST_F(AppRun, OpeningAPictureFromTheBoardLeavesItFirstAndChangesNoList) {
+    const auto dir = runner->UseTempDataDir() / "reopen";
+    std::filesystem::create_directories(dir);
+    const auto state = dir / "state.json";
+    ASSERT_EQ(RunApp(dir, "ready\nkey back\nframes 2\nopen 0 0\nframes 5\nopen 0 1\nframes 5\nstate " + state.string() + "\nquit\n", "",
+                     "--headless"),
+              0)
+        << Output(dir);
+    std::ifstream in(state);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("\"screen\": \"board\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("\"index\": 1"), std::string::npos) << text.substr(0, 300);
+
+    engine::DataFolder::Set(dir / "data");
+    app::Utils utils;
+    const auto builtIn = utils.GetDataFromResourcesBYTES("Animals");
+    ASSERT_TRUE(builtIn);
+    ASSERT_TRUE(utils.CheckIfBYTESExists("Animals")) << "leaving the first picture saved its list";
+    const app::PixelArtPhotoHolderMulti saved = utils.GetDataFromSavedBYTES("Animals");
+    ASSERT_GE(saved.newHolder.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(saved.newHolder[i] && builtIn->newHolder[i]);
+        EXPECT_TRUE(app::SamePicture(*saved.newHolder[i], *builtIn->newHolder[i])) << "each slot keeps its own picture";
+    }
+    engine::DataFolder::Set(runner->UseTempDataDir());
 }
 
 TEST_F(AppRun, TheWinterEventTabShowsInDecemberAndNotInJuly) {

@@ -193,6 +193,20 @@ TEST(ScriptPlayer, TapHoldsLongEnoughToCountAsAPressAndMapsCanvasToScreen) {
     EXPECT_GE((upAt - downAt) / 60.0, ScriptPlayer::kTapHoldSeconds - 1e-9);
 }
 
+// Two taps in a row lifted and landed the finger in consecutive frames: one touch to the app,
+// so a double press could not be scripted.
+TEST(ScriptPlayer, TwoTapsInARowAreTwoTouchesWithAFrameWithoutAFingerBetween) {
+    ScriptPlayer p(MustParse("tap 540 960\ntap 540 960\n"));
+    Played r = Play(p);
+    ASSERT_FALSE(p.failed());
+    std::vector<int> downs, ups;
+    for (int i = 0; i < static_cast<int>(r.frames.size()); ++i)
+        for (const auto& e : r.frames[static_cast<std::size_t>(i)].pointers) (e.kind == PK::Down ? downs : ups).push_back(i);
+    ASSERT_EQ(downs.size(), 2u);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_GE(downs[1] - ups[0], 2) << "a frame with no finger between the first lift and the second press";
+}
+
 TEST(ScriptPlayer, ACanvasLineChangesHowLaterPointsMapAndTypedTextArrivesWhole) {
     // A landscape canvas: its bottom-right corner is the screen's bottom-right, whatever came before.
     ScriptPlayer p(MustParse("canvas 1920 1080\ntap 1920 1080\ntype my list  name\n"));
