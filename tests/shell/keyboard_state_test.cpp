@@ -1,5 +1,13 @@
 #include <nlohmann/json.hpp>
 
+#include <set>
+
+#include "app/gallery/all_categories_controller.hpp"
+#include "app/gallery/photo_tile_controller.hpp"
+#include "app/shell/gallery_view_state.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/ui/event_system.hpp"
+
 #include "app/shell/credits_cont.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/one_credit.hpp"
@@ -152,6 +160,29 @@ TEST_F(ShellTest, StateDescribesTheScreenTheDialogsAndEveryPressableElement) {
     s = nlohmann::json::parse(DescribeShellState());
     EXPECT_EQ(s["tutorial_step"], 0);
     EXPECT_EQ(s["dialogs"], nlohmann::json::array({"rate"}));
+}
+
+// The state's tiles once left out a tile drawn and pressable whose middle lay under the footer
+// or past the screen's edge (Animals1 on the Animals page).
+TEST_F(ShellTest, StateListsEveryTileAtLeastPartlyOnScreenThatAPressReaches) {
+    runner->RunFrames(5);
+    AllCategoriesController::allCategoriesController->OpenSingleCaregory("Animals");
+    runner->RunSeconds(1.0);
+    std::set<std::string> listed;
+    for (const ShownTile& t : ShownTiles()) listed.insert(t.name);
+    // A press anywhere over the screen, every 20 pixels, finds the tiles a user can press.
+    std::set<std::string> pressable;
+    engine::EventSystem* es = engine::EventSystem::current();
+    ASSERT_NE(es, nullptr);
+    for (int x = 2; x < engine::Screen::width; x += 20)
+        for (int y = 2; y < engine::Screen::height; y += 20)
+            for (const engine::Node* n = es->Raycast({static_cast<float>(x), static_cast<float>(y)}).node; n; n = n->parent())
+                if (n->GetComponent<PhotoTileController>()) {
+                    pressable.insert(n->name);
+                    break;
+                }
+    ASSERT_TRUE(pressable.count("Animals1")) << "the page shows its second picture";
+    for (const std::string& name : pressable) EXPECT_TRUE(listed.count(name)) << name;
 }
 
 }  // namespace
