@@ -15,8 +15,10 @@ public:
 };
 
 // One copy of the app per data folder: two copies saving the same lists would each lose the
-// other's session. The lock is an advisory lock on "pixelart.lock" in the folder, held for the
-// life of this object and dropped by the system when the process ends, however it ends.
+// other's session. The lock is an advisory lock on the folder itself (so deleting the lock file
+// lets no second copy in) and on "pixelart.lock" in it, which holds the holder's process id;
+// both are held for the life of this object and dropped by the system when the process ends,
+// however it ends.
 class DataFolderLock {
 public:
     static constexpr const char* kFileName = "pixelart.lock";
@@ -31,8 +33,9 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    explicit DataFolderLock(int fd) : fd_(fd) {}
+    DataFolderLock(int fd, int folderFd) : fd_(fd), folderFd_(folderFd) {}
     int fd_;
+    int folderFd_;
 };
 
 }  // namespace engine

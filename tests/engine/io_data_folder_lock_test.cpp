@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/io/data_folder_lock.hpp"
@@ -25,6 +28,40 @@ TEST(DataFolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
         EXPECT_NE(why.find(dir.path().string()), std::string::npos) << why;
     }
     first.reset();
+    EXPECT_NE(DataFolderLock::Acquire(dir.path()), nullptr);
+}
+
+// With pixelart.lock deleted (or replaced) under a running copy, a second copy once started on
+// the same folder and both wrote.
+TEST(DataFolderLock, ASecondHolderIsRefusedEvenWhenTheLockFileIsGone) {
+    struct Case {
+        const char* name;
+        void (*change)(const std::filesystem::path& lockFile);
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::filesystem::path& f) { std::filesystem::remove(f); }},
+        {"replaced by a new file", [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::ofstream(f) << "1\n";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        auto first = DataFolderLock::Acquire(dir.path());
+        c.change(dir / DataFolderLock::kFileName);
+        EXPECT_THROW(DataFolderLock::Acquire(dir.path()), engine::DataFolderBusy);
+        first.reset();
+        EXPECT_NE(DataFolderLock::Acquire(dir.path()), nullptr);
+    }
+}
+
+TEST(DataFolderLock, ALockFileThatIsNoFileIsRefusedWithoutWaitingOnIt) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / DataFolderLock::kFileName).c_str(), 0600), 0);
+    EXPECT_THROW(DataFolderLock::Acquire(dir.path()), engine::StorageError);
+    // Refused, not held: the folder is free again for a copy once the FIFO is gone.
+    std::filesystem::remove(dir / DataFolderLock::kFileName);
     EXPECT_NE(DataFolderLock::Acquire(dir.path()), nullptr);
 }
 
