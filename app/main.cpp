@@ -13,6 +13,8 @@
 
 #include "app/backup/progress_transfer.hpp"
 #include "app/board/pixel_art.hpp"
+#include "app/data/save_retry.hpp"
+#include "app/data/user_notice.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/loader_controller.hpp"
 #include "app/scenes/app_scenes.hpp"
@@ -206,6 +208,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
     engine::SettingsStore::OpenDefault();
+    if (engine::SettingsStore::Current().unreadable())
+        app::UserNotice::TellWhenShown([] { return app::SaveRetry::KeptText(); });
     // A language chosen earlier stays in force whatever the device says now.
     app::Language::LoadStoredLanguage();
     // Nobody watches a headless run, so its consent answer comes at once.

@@ -5,6 +5,7 @@
 #include "app/data/user_notice.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
+#include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
 
 namespace app {
@@ -35,6 +36,10 @@ void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
     try {
         save();
         Pending().erase(categoryCode);
+    } catch (const engine::UnreadableFileError& e) {
+        engine::Log::Error("the picture is not saved: {}", e.what());
+        Pending().erase(categoryCode);
+        UserNotice::Tell(KeptText());
     } catch (const engine::StorageError& e) {
         engine::Log::Error("saving the picture failed: {}", e.what());
         Pending().insert(categoryCode);
@@ -45,6 +50,11 @@ void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
 std::string SaveRetry::FailedText() {
     std::string text = XmlParserController::ReturnLocalizedText(kFailedTextNumber);
     return text.empty() ? std::string(kFailedText) : text;
+}
+
+std::string SaveRetry::KeptText() {
+    std::string text = XmlParserController::ReturnLocalizedText(kKeptTextNumber);
+    return text.empty() ? std::string(kKeptText) : text;
 }
 
 const std::set<int>& SaveRetry::pending() { return Pending(); }

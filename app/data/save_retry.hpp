@@ -13,7 +13,8 @@ class SaveRetry {
 public:
     // Runs `save` once for each pending list; the lists it saved without an error are forgotten.
     static void RetryPending(const std::function<void(int categoryCode)>& save);
-    // Runs `save` for the list; a storage error marks it pending and tells the user.
+    // Runs `save` for the list; a storage error marks it pending and tells the user. A list
+    // whose saved copy could not be read is not pending: no later try may write over it.
     static void Attempt(int categoryCode, const std::function<void()>& save);
 
     static const std::set<int>& pending();
@@ -23,6 +24,13 @@ public:
     // The same text in the interface language; kFailedText when no text table is loaded.
     static constexpr int kFailedTextNumber = 126;
     static std::string FailedText();
+
+    // Told when saved work could not even be read (no permission, no file handles): it is kept,
+    // and nothing is written over it.
+    static constexpr const char* kKeptText =
+        "Your saved progress could not be read. It is kept as it was, and nothing is saved over it.";
+    static constexpr int kKeptTextNumber = 131;
+    static std::string KeptText();
 };
 
 }  // namespace app

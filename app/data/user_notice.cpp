@@ -11,13 +11,35 @@ UserNotice::Shower& Slot() {
     return shower;
 }
 
+std::function<std::string()>& Waiting() {
+    static std::function<std::string()> waiting;
+    return waiting;
+}
+
 }  // namespace
+
+void UserNotice::TellWhenShown(std::function<std::string()> text) {
+    if (!text) return;
+    if (Slot()) {
+        Tell(text());
+        return;
+    }
+    engine::Log::Warn("to tell the user once the interface is up: {}", text());
+    Waiting() = std::move(text);
+}
 
 void UserNotice::Tell(const std::string& text) {
     engine::Log::Warn("told the user: {}", text);
     if (Slot()) Slot()(text);
 }
 
-void UserNotice::SetShower(Shower shower) { Slot() = std::move(shower); }
+void UserNotice::SetShower(Shower shower) {
+    Slot() = std::move(shower);
+    if (Slot() && Waiting()) {
+        const std::function<std::string()> text = std::move(Waiting());
+        Waiting() = nullptr;
+        Tell(text());
+    }
+}
 
 }  // namespace app

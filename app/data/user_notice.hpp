@@ -13,6 +13,10 @@ public:
     using Shower = std::function<void(const std::string& text)>;
 
     static void Tell(const std::string& text);
+    // For what is found before the overlay exists (a file at start-up that could not be read):
+    // told at once when the overlay is there, else when it is installed. The text is made when
+    // it is shown, so it comes in the interface language of that moment. The latest one waits.
+    static void TellWhenShown(std::function<std::string()> text);
     // The overlay installs itself here, and clears itself (nullptr) when it goes.
     static void SetShower(Shower shower);
 };

@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "app/data/payload_codec.hpp"
+#include "app/data/save_retry.hpp"
+#include "app/data/user_notice.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
@@ -68,6 +70,9 @@ void Utils::SaveDataToBYTES(std::string_view name, const PixelArtPhotoHolderMult
         engine::Log::Info("list {} is a stand-in and is not saved", Quoted(name));
         return;
     }
+    if (!list.unreadSavedFile.empty())
+        throw engine::UnreadableFileError("list " + Quoted(name) + " is not saved over its saved copy, which could not be read (" +
+                                   list.unreadSavedFile + ")");
     engine::WriteFileAtomic(path, ToByteArray(list));
 }
 
@@ -180,6 +185,7 @@ PixelArtPhotoHolderMulti Utils::CarryProgress(const PixelArtPhotoHolderMulti& sa
 
 std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_view name) const {
     std::optional<PixelArtPhotoHolderMulti> saved;
+    std::string unread;
     if (IsPlainName(name)) {
         const fs::path path = SavedFilePath(name);
         std::error_code ec;
@@ -189,6 +195,12 @@ std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_vi
             try {
                 if (!fs::is_regular_file(st)) throw engine::StorageError(path.string() + " is not a file");
                 saved = GetDataFromSavedBYTES(name);
+            } catch (const engine::UnreadableFileError& e) {
+                // Not known to be bad: it is kept as it is, and this run does not write over it.
+                unread = e.what();
+                engine::Log::Error("saved list {} cannot be read ({}); it is kept, and the list is not saved this run",
+                                   Quoted(name), unread);
+                UserNotice::TellWhenShown([] { return SaveRetry::KeptText(); });
             } catch (const engine::StorageError& e) {
                 why = e.what();
             } catch (const std::bad_alloc&) {
@@ -210,6 +222,11 @@ std::optional<PixelArtPhotoHolderMulti> Utils::LoadSavedOrBuiltIn(std::string_vi
         engine::Log::Warn("{}; {}", e.what(), saved ? "using the saved list alone" : "the list stays empty");
     }
     if (saved && builtIn) return CarryProgress(*saved, std::move(*builtIn));
+    if (!unread.empty()) {
+        PixelArtPhotoHolderMulti list = builtIn ? std::move(*builtIn) : PixelArtPhotoHolderMulti{};
+        list.unreadSavedFile = std::move(unread);
+        return list;
+    }
     return saved ? std::move(saved) : std::move(builtIn);
 }
 

@@ -51,9 +51,12 @@ public:
     // picture whose cells the built-in list no longer has stays the saved copy, cells, palette
     // and progress: in its place when the built-in picture there is its newer version, else
     // after the built-in pictures. Without a built-in
-    // copy (the user's own list) it is the saved copy. A saved file that cannot be read, or
-    // anything at its path that is not a file, is moved aside (kept for support, never deleted)
-    // and logged, so the next save writes a good file again. Nothing when neither copy can be had.
+    // copy (the user's own list) it is the saved copy. A saved file found damaged, or anything
+    // at its path that is not a file, is moved aside (kept for support, never deleted) and
+    // logged, so the next save writes a good file again. A file the system would not let be
+    // read (no permission, no file handles) stays where it is: the list comes back with
+    // `unreadSavedFile` set, and saving it fails rather than writing over that file. Nothing
+    // when neither copy can be had.
     std::optional<PixelArtPhotoHolderMulti> LoadSavedOrBuiltIn(std::string_view name) const;
 
     // The progress of `saved` carried onto the pictures of `builtIn`, as described above.

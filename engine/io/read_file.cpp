@@ -16,6 +16,14 @@ namespace {
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
+// A missing file, or something that is no file at all, says something about the path; any other
+// refusal says only that the file could not be had this time.
+[[noreturn]] void Refused(const std::string& what, const fs::path& path, int e) {
+    const std::string text = what + " " + path.string() + ": " + ErrnoText(e);
+    if (e == ENOENT || e == ENOTDIR || e == ENXIO || e == ELOOP || e == ENODEV) throw StorageError(text);
+    throw UnreadableFileError(text);
+}
+
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -37,7 +45,7 @@ std::size_t ReadUpTo(int fd, char* into, std::size_t want, const fs::path& path)
         const ssize_t n = ::read(fd, into + done, want - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw StorageError("cannot read " + path.string() + ": " + ErrnoText(errno));
+            Refused("cannot read", path, errno);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -53,9 +61,9 @@ template <class Buffer>
 Buffer ReadWhole(const fs::path& path, std::size_t maxBytes) {
     // Non-blocking, so opening a FIFO returns at once and is then refused below.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) throw StorageError("cannot open " + path.string() + ": " + ErrnoText(errno));
+    if (fd.get() < 0) Refused("cannot open", path, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw StorageError("cannot read " + path.string() + ": " + ErrnoText(errno));
+    if (::fstat(fd.get(), &st) != 0) Refused("cannot read", path, errno);
     if (S_ISDIR(st.st_mode)) throw StorageError(path.string() + " is a folder, not a file");
     if (!S_ISREG(st.st_mode)) throw StorageError(path.string() + " is not a regular file");
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) throw StorageError(TooLarge(path, maxBytes));

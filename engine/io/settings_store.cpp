@@ -72,6 +72,13 @@ void SettingsFile::Load() {
                 refuse("is neither a number nor a string");
             }
         }
+    } catch (const UnreadableFileError& e) {
+        // Not known to be bad: kept as it is, and never written over while this store lives.
+        unreadable_ = true;
+        loadProblem_ = "settings file " + path_.string() + " cannot be read (" + e.what() +
+                       "); it is kept, and this run starts with default settings and saves none";
+        Log::Error(loadProblem_);
+        return;
     } catch (const json::exception& e) {
         why = std::string("not valid JSON (") + e.what() + ")";
     } catch (const std::exception& e) {
@@ -165,6 +172,7 @@ void SettingsFile::DeleteAll() {
 
 void SettingsFile::Save() {
     if (path_.empty()) return;
+    if (unreadable_) throw StorageError(loadProblem_);
     std::string text;
     {
         std::lock_guard lock(mutex_);

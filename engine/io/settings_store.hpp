@@ -16,6 +16,8 @@ namespace engine {
 // On disk it is JSON: {"version": 1, "values": {"key": 5, "other": "text", "f": 0.5}}.
 // A store file that cannot be read (not JSON, wrong shape, truncated) is moved aside and the
 // store starts empty, so the app runs with its defaults and the old file is kept for inspection.
+// A file the system would not let be read (no permission, no file handles) is not known to be
+// bad: it stays where it is, the store starts empty, and Save() fails rather than write over it.
 class SettingsFile {
 public:
     // A store that lives only in memory; Save() does nothing.
@@ -45,7 +47,8 @@ public:
     // Every key with its value, in key order (a copy, so the store can be written meanwhile).
     std::map<std::string, Value, std::less<>> Entries() const;
 
-    // Writes the whole store to its file. Throws StorageError when the file cannot be written.
+    // Writes the whole store to its file. Throws StorageError when the file cannot be written,
+    // or could not be read when the store was loaded.
     void Save();
 
     // Empty for a memory-only store.
@@ -53,6 +56,8 @@ public:
     // Why the file could not be loaded, naming the file and where it was moved; empty when the
     // load went fine.
     const std::string& loadProblem() const { return loadProblem_; }
+    // The file was there but could not be read; it is kept and Save() refuses to replace it.
+    bool unreadable() const { return unreadable_; }
 
 private:
     void Load();
@@ -62,6 +67,7 @@ private:
 
     std::filesystem::path path_;
     std::string loadProblem_;
+    bool unreadable_ = false;
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
 };

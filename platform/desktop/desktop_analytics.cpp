@@ -10,6 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/wall_clock.hpp"
+#include "engine/io/append_file.hpp"
 
 namespace platform {
 
@@ -32,23 +33,8 @@ std::string UtcTimeStamp() {
 
 bool JsonLinesSink::Append(const std::string& jsonLine, std::string* error) {
     std::lock_guard<std::mutex> guard(lock_);
-    std::error_code ec;
-    std::filesystem::create_directories(path_.parent_path(), ec);
-    // No link is followed: a planted link cannot send the lines elsewhere.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        if (error) *error = path_.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const std::string line = jsonLine + "\n";
-    const ssize_t n = ::write(fd, line.data(), line.size());
-    const int savedErrno = errno;
-    ::close(fd);
-    if (n != static_cast<ssize_t>(line.size())) {
-        if (error) *error = path_.string() + ": " + (n < 0 ? std::strerror(savedErrno) : "short write");
-        return false;
-    }
-    return true;
+    // A line goes in whole or not at all, never through a link, never waiting on a FIFO.
+    return engine::AppendWhole(path_, jsonLine + "\n", error);
 }
 
 DesktopMainAnalytics::DesktopMainAnalytics(std::filesystem::path dataFolder, std::shared_ptr<DesktopRemoteConfig> remoteConfig, Clock clock)
@@ -61,11 +47,10 @@ DesktopMainAnalytics::~DesktopMainAnalytics() {
 void DesktopMainAnalytics::CheckAndFixDependenciesAsync(std::function<void(std::string status)> done) {
     if (worker_.joinable()) worker_.join();
     worker_ = std::thread([this, done = std::move(done)] {
-        std::error_code ec;
-        std::filesystem::create_directories(sink_.path().parent_path(), ec);
-        const int fd = ::open(sink_.path().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        std::string error;
+        const int fd = engine::OpenForAppend(sink_.path(), &error);
         if (fd < 0) {
-            done(std::string("UnavailableOther: ") + sink_.path().string() + ": " + std::strerror(errno));
+            done("UnavailableOther: " + error);
             return;
         }
         ::close(fd);

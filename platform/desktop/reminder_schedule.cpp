@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/io/append_file.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
 #include "platform/desktop/subprocess.hpp"
@@ -36,8 +38,13 @@ std::int64_t SystemNow() {
 FileLock::FileLock(const std::filesystem::path& path, bool wait) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd_ < 0) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Release();
+        return;
+    }
     int r;
     do {
         r = ::flock(fd_, LOCK_EX | (wait ? 0 : LOCK_NB));
@@ -94,12 +101,17 @@ std::vector<ScheduledReminder> ReminderSchedule::Decode(const std::string& text)
     return out;
 }
 
-std::vector<ScheduledReminder> ReminderSchedule::ReadUnlocked(std::string* problem) const {
+std::vector<ScheduledReminder> ReminderSchedule::ReadUnlocked(std::string* problem, bool* unreadable) const {
     const std::filesystem::path path = file();
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
     try {
         return Decode(engine::ReadFileText(path, kMaxScheduleBytes));
+    } catch (const engine::UnreadableFileError& ex) {
+        // Only a file read and found bad is set aside; this one may be fine once it can be read.
+        if (problem) *problem = std::string(ex.what()) + "; kept as it is";
+        if (unreadable) *unreadable = true;
+        return {};
     } catch (const std::exception& ex) {
         const auto aside = engine::SetFileAside(path);
         if (problem) *problem = path.string() + ": " + ex.what() + (aside.empty() ? "" : "; set aside as " + aside.filename().string());
@@ -114,7 +126,10 @@ std::vector<ScheduledReminder> ReminderSchedule::Read(std::string* problem) cons
 
 bool ReminderSchedule::Edit(const std::function<bool(std::vector<ScheduledReminder>&)>& edit, std::string* problem) {
     FileLock lock(folder_ / kLockFile, true);
-    std::vector<ScheduledReminder> entries = ReadUnlocked(problem);
+    bool unreadable = false;
+    std::vector<ScheduledReminder> entries = ReadUnlocked(problem, &unreadable);
+    // Writing what is known over reminders that could not be read would lose them.
+    if (unreadable) return false;
     if (!edit(entries)) return true;
     try {
         engine::WriteFileAtomic(file(), Encode(entries));
@@ -181,7 +196,8 @@ bool StartCompanion(const std::filesystem::path& program, const std::filesystem:
     const std::string folder = std::filesystem::absolute(dataFolder, ec).string();
     const std::string logPath = (std::filesystem::path(folder) / "reminders.log").string();
     const char* argv[] = {prog.c_str(), "--data-dir", folder.c_str(), nullptr};
-    const int logFd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A FIFO or anything else that is no file at the log's place gets no output, not a wait.
+    const int logFd = engine::OpenForAppend(logPath, nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
         if (error) *error = std::string("fork: ") + std::strerror(errno);
@@ -298,8 +314,9 @@ int RunCompanion(const std::filesystem::path& dataFolder, const CompanionOptions
         }
         if (nothingLeft) return 0;
         auto wait = options.poll;
+        // A schedule that could not be read or written is tried again at the poll, not at once.
         const auto untilNext = std::chrono::seconds(std::max<std::int64_t>(next - now, 0));
-        if (untilNext < wait) wait = std::chrono::duration_cast<std::chrono::milliseconds>(untilNext);
+        if (written && untilNext < wait) wait = std::chrono::duration_cast<std::chrono::milliseconds>(untilNext);
         waitForChange(std::max(wait, std::chrono::milliseconds(50)));
     }
 }

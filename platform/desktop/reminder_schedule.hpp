@@ -52,7 +52,8 @@ public:
 
     // Reads the entries under the lock, lets `edit` change them and writes them back when it
     // returns true. A damaged file is set aside and read as empty, with the reason in
-    // `problem`. False when the file could not be written.
+    // `problem`. False when the file could not be written, or could not be read at all (no
+    // permission, no file handles): such a file is kept and never written over.
     bool Edit(const std::function<bool(std::vector<ScheduledReminder>&)>& edit, std::string* problem = nullptr);
     std::vector<ScheduledReminder> Read(std::string* problem = nullptr) const;
 
@@ -64,7 +65,7 @@ public:
     static std::vector<ScheduledReminder> Decode(const std::string& text);
 
 private:
-    std::vector<ScheduledReminder> ReadUnlocked(std::string* problem) const;
+    std::vector<ScheduledReminder> ReadUnlocked(std::string* problem, bool* unreadable = nullptr) const;
     std::filesystem::path folder_;
 };
 

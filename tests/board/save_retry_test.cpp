@@ -84,5 +84,31 @@ TEST_F(BoardTest, LeavingTheBoardSavesIntoItsOwnSlotAndNeverOverAnotherPicture) 
     EXPECT_EQ(gallery->multiHolder[0].newHolder[0], other);
 }
 
+// A list whose saved copy could not be read at start was once set aside and replaced at the next
+// save; now its save is refused, the user hears why, and no later save point tries again.
+TEST_F(SaveRetryTest, AListWhoseSavedCopyCouldNotBeReadIsNeverSavedOverIt) {
+    auto record = Picture({"00"});
+    Open(record);
+    gallery->multiHolder[0].unreadSavedFile = "cannot open Animals.dat: Too many open files";
+    Press(0, 0);
+    Close();
+    EXPECT_EQ(told, std::vector<std::string>{SaveRetry::kKeptText});
+    EXPECT_TRUE(SaveRetry::pending().empty());
+    EXPECT_FALSE(std::filesystem::exists(Utils::SavedFilePath("Animals")));
+}
+
+// Found at start, before the overlay exists, the notice waits for it instead of going to the log alone.
+TEST(UserNoticeWhenShown, WaitsForTheOverlayAndIsToldOnce) {
+    std::vector<std::string> told;
+    UserNotice::SetShower(nullptr);
+    UserNotice::TellWhenShown([] { return std::string("kept"); });
+    UserNotice::SetShower([&](const std::string& text) { told.push_back(text); });
+    UserNotice::SetShower([&](const std::string& text) { told.push_back(text); });
+    EXPECT_EQ(told, std::vector<std::string>{"kept"});
+    UserNotice::TellWhenShown([] { return std::string("at once"); });
+    EXPECT_EQ(told, (std::vector<std::string>{"kept", "at once"}));
+    UserNotice::SetShower(nullptr);
+}
+
 }  // namespace
 }  // namespace app::test
