@@ -3,12 +3,19 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/color.hpp"
 
 namespace platform {
 
+// Textures that SdlRenderTarget uploads carry, as their SDL user data, a number that changes with
+// every upload; copies made from their pixels are kept until it moves.
+//
 // The drawing calls of one frame, in order, sent to SDL in the cheapest form each allows:
 // opaque axis-aligned rectangles as plain fills (runs of one color in one call), axis-aligned
 // textured quads as copies, anything turned or sheared as triangles batched per texture. The
@@ -17,14 +24,18 @@ namespace platform {
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~Painter() { ForgetStretched(); }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer) {
         Flush();
+        ForgetStretched();
         renderer_ = renderer;
     }
-    // Opaque fills are written straight into this surface (the software renderer's own), which
-    // is several times faster than SDL's fill for rectangles of a few hundred pixels. Null: all
-    // through SDL.
+    // Fills and most copies are written straight into this surface (the software renderer's
+    // own), which is several times faster than SDL's fills and blits and gives the same bytes.
+    // Null: all through SDL.
     void SetDirectSurface(SDL_Surface* surface) {
         Flush();
         direct_ = surface;
@@ -53,6 +64,14 @@ public:
     bool StretchDirect(const std::uint32_t* texels, int pitch, const SDL_Rect& src, const SDL_FRect& dst);
     // Sends whatever is pending; needed before changing the clip or reading pixels.
     void Flush();
+    // Pixels that later drawing of this frame covers with opaque colour: what is drawn until the
+    // next call leaves them alone where it writes the direct surface itself.
+    static constexpr std::size_t kMaxOccluders = 8;
+    void SetOccluders(std::span<const SDL_Rect> rects);
+    // Forgets the stretched copies not drawn in the last `frames` frames; call once a frame.
+    void EndFrame(int keepFrames = 120);
+    // Drops every stretched copy (the textures they came from are gone).
+    void ForgetStretched();
 
     struct Counters {
         std::int64_t fills = 0, copies = 0, triangles = 0, calls = 0;
@@ -71,6 +90,47 @@ private:
     void FlushFills();
     void FlushTriangles();
     void FillDirect();
+    void BlendFillDirect();
+    // `rect` lies within the surface and the clip.
+    void FillSpan(const SDL_Rect& rect, SDL_Color color);
+    template <class F>
+    void ForVisible(int y, int x0, int x1, F&& f) const;
+    // Whether every texel of `src` is the same, kept per texture upload.
+    bool UniformTexel(SDL_Texture* texture, const std::uint32_t* texels, int pitch, const SDL_Rect& src, std::uint32_t& texel);
+    struct UniformKey {
+        SDL_Texture* texture;
+        std::uintptr_t upload;
+        int x, y, w, h;
+        bool operator==(const UniformKey&) const = default;
+    };
+    struct UniformHash {
+        std::size_t operator()(const UniformKey& k) const {
+            std::size_t h = std::hash<const void*>()(k.texture) ^ (std::hash<std::uintptr_t>()(k.upload) * 0x9E3779B97F4A7C15ull);
+            for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+            return h;
+        }
+    };
+    std::unordered_map<UniformKey, std::optional<std::uint32_t>, UniformHash> uniform_;
+    std::vector<SDL_Rect> occluders_;
+    // A copy done here instead of by SDL, where ours lands on the same bytes as SDL's software
+    // blit; false leaves it to SDL.
+    bool CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color);
+    // The copy SDL's smooth scaling makes first, kept while the texture keeps its pixels.
+    SDL_Surface* Stretched(SDL_Texture* texture, SDL_Surface* source, const SDL_Rect& src, int w, int h);
+    // The target's rectangle drawing may touch: the surface within the clip.
+    bool Bounds(SDL_Rect& bounds) const;
+
+    struct StretchedCopy {
+        SDL_Texture* texture = nullptr;
+        std::uintptr_t upload = 0;
+        SDL_Rect src{};
+        int w = 0, h = 0;
+        SDL_Surface* surface = nullptr;
+        std::int64_t lastUsed = 0;
+    };
+    std::vector<StretchedCopy> stretched_;
+    std::size_t stretchedBytes_ = 0;
+    std::int64_t frame_ = 0;
 
     SDL_Renderer* renderer_;
     SDL_Surface* direct_ = nullptr;

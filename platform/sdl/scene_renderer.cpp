@@ -211,6 +211,7 @@ void SceneRenderer::Draw() {
 
 void SceneRenderer::Finish() {
     grids_.EndFrame(frame_);
+    painter_.EndFrame();
     painter_.SetClip(nullptr);
     painter_.SetDirectSurface(nullptr);
     const auto& k = painter_.counters();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -187,6 +188,9 @@ SDL_Texture* SdlRenderTarget::TextureFor(const std::shared_ptr<const engine::Tex
                         raw.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
         SDL_UnlockTexture(c.texture);
     }
+    // Copies the painter keeps of this texture's pixels last until this number moves.
+    static std::uintptr_t uploads = 0;
+    SDL_SetTextureUserData(c.texture, reinterpret_cast<void*>(++uploads));
     if (c.filter != filter) {
         SDL_SetTextureScaleMode(c.texture, filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         c.filter = filter;
