@@ -253,10 +253,7 @@ void ColoringControll::ColorPixels(bool firstTime) {
         }
         return;
     }
-    if (!pixelControll) return;
-    if (pixelControll->ColorField(cell.GetCoordinateX(), cell.GetCoordinateY()))
-        pixelControll->PopField(cell.GetCoordinateX(), cell.GetCoordinateY());
-    pixelControll->DidColorOneField(activeColor, cell.GetCoordinateX(), cell.GetCoordinateY());
+    if (pixelControll) pixelControll->PressField(cell.GetCoordinateX(), cell.GetCoordinateY());
 }
 
 void ColoringControll::Vibrate() {

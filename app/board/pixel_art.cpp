@@ -64,10 +64,6 @@ std::string Decimal(int n) {
     return std::string(digits, end);
 }
 
-bool Contains(const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); }
-
-void Remove(std::vector<int>& v, int n) { std::erase(v, n); }
-
 // A single-category app keeps every regular picture in list 0.
 int RegularList(int category) {
     return ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp ? 0 : category;
@@ -106,14 +102,13 @@ void PixelArt::AddFieldToPool(int i) { ReserveCells(static_cast<std::size_t>(std
 void PixelArt::ReserveCells(std::size_t cells) {
     // Rounded up to the pool, so adding the pool one cell at a time reserves once.
     cells = std::max(cells, static_cast<std::size_t>(std::max(numberOfInatantiatedObject, kInitialPoolSize)));
-    if (cells <= cells_.capacity()) return;
+    if (cells <= session_.capacity()) return;
     EnsureGrid();
-    cells_.Reserve(cells);
+    session_.Reserve(cells);
+    previewTexture = session_.preview();
     engine::ReserveWarm(visited_, cells);
     // The queue is only ever filled as far as a fill reaches; its room needs no warming.
     queue_.reserve(2 * cells + 1);
-    if (!previewTexture) previewTexture = std::make_shared<engine::Texture2D>();
-    previewTexture->Reserve(cells);
     numberOfInatantiatedObject = static_cast<int>(std::max<std::size_t>(cells, static_cast<std::size_t>(numberOfInatantiatedObject)));
 }
 
@@ -134,32 +129,32 @@ void PixelArt::ReserveForLists() {
 }
 
 void PixelArt::EnsureGrid() {
-    if (cells_.grid || !fieldParent) return;
+    if (session_.cells().grid || !fieldParent) return;
     engine::Node* holder = fieldParent->Find("Cells");
     if (!holder) holder = engine::Node::Create("Cells", fieldParent);
     holder->SetLocalPosition({0.0f, 0.0f, kFieldZ});
     engine::GridRenderer* g = holder->GetComponent<engine::GridRenderer>();
     if (!g) g = holder->AddComponent<engine::GridRenderer>();
     g->cellSize = widthStep;
-    cells_.grid = g;
+    session_.cells().grid = g;
     ScaleGridThresholds();
 }
 
 void PixelArt::ScaleGridThresholds() {
-    if (!cells_.grid) return;
+    if (!session_.cells().grid) return;
     // Reference pixels on the 1920-high canvas, scaled to the screen.
     const float k = static_cast<float>(std::max(engine::Screen::height, 1)) / 1920.0f;
-    cells_.grid->minLabelPixels = kMinLabelCell * k;
-    cells_.grid->minLinePixels = kMinLineCell * k;
-    cells_.grid->fullLinePixels = kFullLineCell * k;
-    cells_.grid->lineWidthPixels = std::max(1.0f, 2.0f * k);
+    session_.cells().grid->minLabelPixels = kMinLabelCell * k;
+    session_.cells().grid->minLinePixels = kMinLineCell * k;
+    session_.cells().grid->fullLinePixels = kFullLineCell * k;
+    session_.cells().grid->lineWidthPixels = std::max(1.0f, 2.0f * k);
 }
 
 bool PixelArt::CellAtLocal(engine::Vector2 local, int& x, int& y) const {
-    if (!cells_.grid) return false;
+    if (!session_.cells().grid) return false;
     const engine::Vector3 p{local.x, local.y, 0.0f};
-    const engine::Vector3 inGrid = p - cells_.grid->node()->localPosition;
-    return cells_.grid->TileAt({inGrid.x, inGrid.y}, x, y);
+    const engine::Vector3 inGrid = p - session_.cells().grid->node()->localPosition;
+    return session_.cells().grid->TileAt({inGrid.x, inGrid.y}, x, y);
 }
 
 engine::Vector3 PixelArt::WorldPositionOf(int x, int y) const {
@@ -195,32 +190,30 @@ void PixelArt::LoadFromCategory() {
 
     holder.reset();
     clrs.clear();
-    // The board saves into the slot it was built from, whatever the statics say by then.
-    boardCategory_ = currentCategory;
-    boardImage_ = currentImage;
-    PixelArtPhotoHolderMulti* list = ListOf(currentCategory);
-    if (list && currentImage >= 0 && static_cast<std::size_t>(currentImage) < list->newHolder.size())
-        holder = list->newHolder[static_cast<std::size_t>(currentImage)];
+    const PictureRef where{currentCategory, currentImage};
+    PixelArtPhotoHolderMulti* list = ListOf(where.code);
+    if (list && where.index >= 0 && static_cast<std::size_t>(where.index) < list->newHolder.size())
+        holder = list->newHolder[static_cast<std::size_t>(where.index)];
     if (!holder) {
-        engine::Log::Warn("no picture at category {} index {}", currentCategory, currentImage);
-        cells_.Clear();
-        finishedColors.clear();
-        restOfColors.clear();
+        engine::Log::Warn("no picture at category {} index {}", where.code, where.index);
+        session_.Clear();
+        RefreshNumberViews();
         return;
     }
-    PixelArtPhotoHolder& record = *holder;
+    const PixelArtPhotoHolder& record = *holder;
     const int w = std::max(record.width, 0);
     const int h = std::max(record.height, 0);
     clrs = record.colors;
     const int paletteSize = static_cast<int>(clrs.size());
-    // A record always has both cell arrays at full size; one that does not is never indexed past its end.
-    record.fields.resize(record.CellCount(), -1);
-    record.isColored.resize(record.CellCount(), 0);
 
     EnsureSlots(paletteSize);
-    for (int k = 0; k < paletteSize; ++k) {
-        materialsForFields[static_cast<std::size_t>(k)]->SetColor(clrs[static_cast<std::size_t>(k)]);
-        grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->SetColor(ShadeOf(clrs[static_cast<std::size_t>(k)]));
+    fullBytes_.resize(static_cast<std::size_t>(paletteSize));
+    shadeBytes_.resize(static_cast<std::size_t>(paletteSize));
+    for (std::size_t k = 0; k < static_cast<std::size_t>(paletteSize); ++k) {
+        materialsForFields[k]->SetColor(clrs[k]);
+        grayscaleMaterialsForFields[k]->SetColor(ShadeOf(clrs[k]));
+        fullBytes_[k] = clrs[k].ToBytes();
+        shadeBytes_[k] = grayscaleMaterialsForFields[k]->color().ToBytes();
     }
 
     // The grid is centred on the container: cell (0, 0)'s centre sits half a cell in from the
@@ -230,58 +223,22 @@ void PixelArt::LoadFromCategory() {
     ReserveCells(record.CellCount());
     const std::span<const std::shared_ptr<engine::Material>> full(materialsForFields.data(), static_cast<std::size_t>(paletteSize));
     const std::span<const std::shared_ptr<engine::Material>> shade(grayscaleMaterialsForFields.data(), static_cast<std::size_t>(paletteSize));
-    cells_.Build(record.fields, record.isColored, w, h, full, shade);
+    session_.Build(holder, where, full, shade, fullBytes_, shadeBytes_, transparentColor.ToBytes());
+    previewTexture = session_.preview();
     ScaleGridThresholds();
     if (fieldParent) {
         effectOverlay_ = fieldParent->Find("Effect");
         mat_ = fieldParent->Find("Mat");
     }
-    if (engine::GridRenderer* g = cells_.grid) {
+    if (engine::GridRenderer* g = session_.cells().grid) {
         // Empty cells show the mat, which keeps the grid opaque and cheap to draw.
         if (auto* mat = mat_ ? mat_->GetComponent<engine::QuadRenderer>() : nullptr) g->emptyColor = mat->drawColor();
         g->cellSize = widthStep;
         g->origin = {-static_cast<float>(w) * widthStep * 0.5f, -static_cast<float>(h) * heightStep * 0.5f};
         g->accentSlot = -1;
     }
-    const BoardProgress& progress = cells_.progress;
-    numberOfPixelsForColoring = progress.nonEmpty();
-    finishedColors.clear();
-    restOfColors.clear();
-
-
-    // One preview for every picture: its room is kept, so a new picture reuses it.
-    if (!previewTexture) previewTexture = std::make_shared<engine::Texture2D>();
-    previewTexture->Resize(w, h);
-    previewTexture->name = "preview";
-    previewTexture->filterMode = engine::FilterMode::Point;
-    previewTexture->wrapMode = engine::WrapMode::Clamp;
-    const engine::Color::Bytes emptyPixel = transparentColor.ToBytes();
-    fullBytes_.resize(static_cast<std::size_t>(paletteSize));
-    shadeBytes_.resize(static_cast<std::size_t>(paletteSize));
-    for (int k = 0; k < paletteSize; ++k) {
-        fullBytes_[static_cast<std::size_t>(k)] = clrs[static_cast<std::size_t>(k)].ToBytes();
-        shadeBytes_[static_cast<std::size_t>(k)] = grayscaleMaterialsForFields[static_cast<std::size_t>(k)]->color().ToBytes();
-    }
-    // Preview rows run bottom to top, cells column by column. A band of eight rows at a time
-    // reads each column's eight cells together and writes eight rows in order.
-    auto pixels = previewTexture->GetRawTextureData();
-    auto* out = reinterpret_cast<engine::Color::Bytes*>(pixels.data());
-    const std::int16_t* numbers = progress.numbers().data();
-    const std::uint8_t* colored = progress.colored().data();
-    const auto hs = static_cast<std::size_t>(h);
-    const auto ws = static_cast<std::size_t>(w);
-    constexpr std::size_t kBand = 8;
-    for (std::size_t y0 = 0; y0 < hs; y0 += kBand) {
-        const std::size_t y1 = std::min(hs, y0 + kBand);
-        for (std::size_t x = 0; x < ws; ++x) {
-            const std::size_t column = x * hs;
-            for (std::size_t y = y0; y < y1; ++y) {
-                const std::size_t i = column + y;
-                const int k = numbers[i];
-                out[y * ws + x] = k < 0 ? emptyPixel : (colored[i] ? fullBytes_[static_cast<std::size_t>(k)] : shadeBytes_[static_cast<std::size_t>(k)]);
-            }
-        }
-    }
+    numberOfPixelsForColoring = session_.progress().nonEmpty();
+    RefreshNumberViews();
 
     if (fieldParent && w > 0) {
         float s = 50.0f / static_cast<float>(w);
@@ -313,11 +270,10 @@ void PixelArt::EnsureSlots(int paletteSize) {
     grow(materialsForFields, "color");
     grow(grayscaleMaterialsForFields, "shade");
     if (!materialBorder) materialBorder = engine::Material::Create("border", engine::Color{0.75f, 0.75f, 0.75f, 1.0f});
-    if (!cells_.flashSlot) cells_.flashSlot = engine::Material::Create("wrong number", kDangerColor);
+    if (!session_.cells().flashSlot) session_.cells().flashSlot = engine::Material::Create("wrong number", kDangerColor);
 }
 
 void PixelArt::CommitPreview() {
-    previewDirty_ = false;
     if (!previewTexture) return;
     previewTexture->Apply();
     PaletteEntry::ShowTexture(previewImage, previewTexture);
@@ -327,8 +283,7 @@ void PixelArt::GenerateColors() {
     if (!holder) return;
     const int paletteSize = static_cast<int>(clrs.size());
     for (int a = 0; a < paletteSize; ++a) {
-        if (Contains(finishedColors, a)) continue;
-        restOfColors.push_back(a);
+        if (RemainingOf(a) == 0) continue;
         if (!colorEntryTemplate || !imagesColorsHolder) continue;
         engine::Node* entry = engine::Node::Instantiate(*colorEntryTemplate, imagesColorsHolder);
         std::string name = Decimal(a);
@@ -424,7 +379,7 @@ void PixelArt::ClearBoard() {
     getToPosition = false;
     numberOfPixelsForColoring = 0;
     // The storage stays reserved for the next picture; only the drawn grid empties.
-    cells_.Clear();
+    session_.Clear();
     if (imagesColorsHolder)
         for (const auto& child : imagesColorsHolder->children()) engine::Node::Destroy(child.get());
     for (engine::Node* f : fireworks)
@@ -441,7 +396,7 @@ void PixelArt::OnApplicationPause(bool paused) {
 
 void PixelArt::SaveAtSavePoint() {
     SaveRetry::RetryPending([](int category) { SaveListOfCategory(category); });
-    SaveRetry::Attempt(boardCategory_, [this] { SaveCurrentProgrees(); });
+    SaveRetry::Attempt(session_.picture().code, [this] { SaveCurrentProgrees(); });
 }
 
 void PixelArt::SaveListOfCategory(int category, int index) {
@@ -461,7 +416,7 @@ void PixelArt::SaveCurrentProgrees() {
     if (!holder) return;
     AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
     if (!gallery) return;
-    const int category = boardCategory_, image = boardImage_;
+    const int category = session_.picture().code, image = session_.picture().index;
     PixelArtPhotoHolderMulti* list = ListOf(category);
     if (!list || image < 0) return;
     const auto index = static_cast<std::size_t>(image);
@@ -540,14 +495,15 @@ void PixelArt::RecolorShades(int active) {
             c = zoomedIn ? engine::Color::white() : ShadeOf(clrs[k]);
         if (grayscaleMaterialsForFields[k]) grayscaleMaterialsForFields[k]->SetColor(c);
     }
-    if (cells_.grid) cells_.grid->accentSlot = active >= 0 && active < cells_.paletteSize() ? cells_.ShadeSlot(active) : -1;
+    BoardCells& cells = session_.cells();
+    if (cells.grid) cells.grid->accentSlot = active >= 0 && active < cells.paletteSize() ? cells.ShadeSlot(active) : -1;
 }
 
 void PixelArt::DragStarted() { getToPosition = false; }
 
 void PixelArt::Update() {
-    cells_.Update(engine::Time::time);
-    if (previewDirty_) CommitPreview();
+    session_.cells().Update(engine::Time::time);
+    if (session_.TakePreviewChange()) CommitPreview();
     if (countDue_ && engine::Time::time >= countDueAt_) {
         countDue_ = false;
         CountFinished();
@@ -560,65 +516,58 @@ void PixelArt::Update() {
     }
 }
 
-bool PixelArt::ColorCell(std::size_t cell) {
-    if (!holder || cell >= cells_.progress.cellCount() || cells_.progress.IsEmpty(cell)) return false;
-    // A handle may have finished the cell already; the record and the preview still follow.
-    const bool fresh = cells_.Finish(cell);
-    if (!fresh && holder->isColored[cell]) return false;
-    holder->isColored[cell] = 1;
-    if (previewTexture) {
-        const BoardProgress& p = cells_.progress;
-        previewTexture->SetPixel32(p.XOf(cell), p.YOf(cell), fullBytes_[static_cast<std::size_t>(p.NumberAt(cell))]);
-        previewDirty_ = true;
-    }
-    return true;
-}
+bool PixelArt::ColorField(int x, int y) { return React(session_.Color(x, y)); }
 
-bool PixelArt::ColorField(int x, int y) {
-    const BoardProgress& p = cells_.progress;
-    return p.Contains(x, y) && ColorCell(p.Index(x, y));
+bool PixelArt::PressField(int x, int y) {
+    const ColorResult result = session_.Color(x, y);
+    // The cell pops into place before what its coloring completes (the wave of a finish) starts.
+    if (result) PopField(x, y);
+    return React(result);
 }
 
 void PixelArt::PopField(int x, int y) {
-    const BoardProgress& p = cells_.progress;
-    if (p.Contains(x, y)) cells_.Pop(p.Index(x, y), engine::Time::time);
+    const BoardProgress& p = session_.progress();
+    if (p.Contains(x, y)) session_.cells().Pop(p.Index(x, y), engine::Time::time);
 }
 
 void PixelArt::FlashWrongField(int x, int y) {
-    const BoardProgress& p = cells_.progress;
-    if (p.Contains(x, y)) cells_.Flash(p.Index(x, y), engine::Time::time);
+    const BoardProgress& p = session_.progress();
+    if (p.Contains(x, y)) session_.cells().Flash(p.Index(x, y), engine::Time::time);
 }
 
 void PixelArt::DidColorOneField(int number, int x, int y) {
-    if (number == -1 || !holder) return;
-    if (!fieldMatrix.Contains(x, y) || number < 0 || static_cast<std::size_t>(number) >= clrs.size()) return;
+    if (number == -1) return;
+    React(session_.Color(x, y));
+}
 
-    // The key is built once per board: the name cannot change while the picture is shown.
-    if (!startedNoteGiven_) {
-        startedNoteGiven_ = true;
-        if (currentCategory != CategoryCode::CUSTOM_PHOTOS) {
-            std::string photo = AllCategoriesController::allCategoriesController
-                                    ? AllCategoriesController::allCategoriesController->nameOfCurrentPhoto
-                                    : std::string();
-            std::string key = SettingsKeys::PictureStartedNote(photo);
-            if (!engine::SettingsStore::HasKey(key)) {
-                engine::SettingsStore::SetString(key, "aaa");
-                if (CommunicationController::communicationController)
-                    CommunicationController::communicationController->LogPhotoStarted(photo);
-            }
-        }
-    }
-
-    ColorField(x, y);
-    holder->isStarted = true;
-
-    if (!Contains(finishedColors, number) && RemainingOf(number) == 0) {
-        finishedColors.push_back(number);
-        Remove(restOfColors, number);
-        CompleteNumber(number);
-        CheckFinishedPhoto();
+bool PixelArt::React(const ColorResult& result) {
+    if (!result) return false;
+    GiveStartedNote();
+    if (result.numberDone()) {
+        RefreshNumberViews();
+        CompleteNumber(result.number);
+        if (result.pictureDone()) CheckFinishedPhoto();
     }
     ScheduleCount();
+    return true;
+}
+
+void PixelArt::GiveStartedNote() {
+    // The key is built once per board: the name cannot change while the picture is shown.
+    if (startedNoteGiven_) return;
+    startedNoteGiven_ = true;
+    if (session_.picture().code == CategoryCode::CUSTOM_PHOTOS) return;
+    std::string photo = AllCategoriesController::allCategoriesController ? AllCategoriesController::allCategoriesController->nameOfCurrentPhoto
+                                                                         : std::string();
+    std::string key = SettingsKeys::PictureStartedNote(photo);
+    if (engine::SettingsStore::HasKey(key)) return;
+    engine::SettingsStore::SetString(key, "aaa");
+    if (CommunicationController::communicationController) CommunicationController::communicationController->LogPhotoStarted(photo);
+}
+
+void PixelArt::RefreshNumberViews() {
+    session_.CompleteNumbers(finishedColors);
+    session_.OpenNumbers(restOfColors);
 }
 
 void PixelArt::CompleteNumber(int number) {
@@ -665,13 +614,13 @@ void PixelArt::ScheduleCount() {
 
 void PixelArt::FinishOneColor(int k) {
     if (!holder || k < 0 || static_cast<std::size_t>(k) >= clrs.size()) return;
-    const std::size_t n = cells_.progress.cellCount();
+    const BoardProgress& p = session_.progress();
+    const std::size_t n = p.cellCount();
     for (std::size_t i = 0; i < n; ++i)
-        if (cells_.progress.NumberAt(i) == k) ColorCell(i);
+        if (p.NumberAt(i) == k) session_.ColorCell(i);
     holder->isStarted = true;
     if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishKillTheColor();
-    if (!Contains(finishedColors, k)) finishedColors.push_back(k);
-    Remove(restOfColors, k);
+    RefreshNumberViews();
     CompleteNumber(k);
     ScheduleCount();
     CheckFinishedPhoto();
@@ -679,29 +628,23 @@ void PixelArt::FinishOneColor(int k) {
 
 void PixelArt::CheckAllColors() {
     if (!holder) return;
-    // Cells the record says are colored but the board does not yet (colored by someone else
-    // meanwhile) are taken over, so the recount follows the record.
-    const std::size_t cellCount = syncFromRecord_ ? cells_.progress.cellCount() : 0;
-    for (std::size_t i = 0; i < cellCount; ++i)
-        if (holder->isColored[i] && !cells_.progress.IsColored(i)) ColorCell(i);
-    finishedColors.clear();
-    const int generation = boardGeneration_;
+    // The board was built from the record just now; otherwise cells colored elsewhere meanwhile
+    // are taken over, so the recount follows the record.
+    if (syncFromRecord_) session_.TakeOverRecord();
+    RefreshNumberViews();
     for (int k = 0; k < static_cast<int>(clrs.size()); ++k) {
         engine::Node* entry = FindColorEntry(k);
-        if (RemainingOf(k) == 0) {
-            finishedColors.push_back(k);
-            Remove(restOfColors, k);
-            if (entry) entry->SetActive(false);
-            CheckFinishedPhoto();
-            if (generation != boardGeneration_) return;
-        } else if (entry) {
+        if (!entry) continue;
+        if (RemainingOf(k) == 0)
+            entry->SetActive(false);
+        else
             PaletteEntry::ShowDoneMark(*entry, false);
-        }
     }
+    CheckFinishedPhoto();
 }
 
 void PixelArt::CheckFinishedPhoto() {
-    if (!holder || finishedColors.size() != clrs.size()) return;
+    if (!holder || !session_.AllColored()) return;
     holder->isFinished = true;
     // Whatever finished it, the line beside the fireworks reads 100 %.
     CountFinished();
@@ -717,8 +660,8 @@ int PixelArt::ProgressPercentage(int done, int left, bool finished) { return Boa
 
 void PixelArt::CountFinished() {
     if (!holder) return;
-    const int done = cells_.progress.done();
-    const int left = cells_.progress.left();
+    const int done = session_.progress().done();
+    const int left = session_.progress().left();
     countOfFinishedFields = done;
     countOfNotFinishedFields = left;
     finishPercentage = ProgressPercentage(done, left, holder->isFinished);
@@ -819,10 +762,11 @@ void PixelArt::ContinueButtonOnFinieshedColoringClicked() {
 
 void PixelArt::ColorAllFields() {
     if (!holder) return;
-    const std::size_t n = cells_.progress.cellCount();
-    for (std::size_t i = 0; i < n; ++i) ColorCell(i);
+    const std::size_t n = session_.progress().cellCount();
+    for (std::size_t i = 0; i < n; ++i) session_.ColorCell(i);
     holder->isStarted = true;
     holder->isFinished = true;
+    RefreshNumberViews();
     CountFinished();
     FinishPhoto();
 }
@@ -848,7 +792,7 @@ void PixelArt::FloodFillVarnek(int aX, int aY, int aFillColor) {
     const int generation = boardGeneration_;
     ScanlineFill(
         fieldMatrix.width(), fieldMatrix.height(), aX, aY, visited_, queue_,
-        [numbers = cells_.progress.numbers().data(), h = fieldMatrix.height(), aFillColor](int x, int y) {
+        [numbers = session_.progress().numbers().data(), h = fieldMatrix.height(), aFillColor](int x, int y) {
             return aFillColor >= 0 && numbers[PixelArtPhotoHolder::CellIndex(x, y, h)] == aFillColor;
         },
         [this, generation](int x, int y) {
@@ -863,7 +807,6 @@ void PixelArt::ColorOneField(int x, int y) {
     OneField f = fieldMatrix.At(x, y);
     if (!f || colorOfFirstField < 0 || f.ReturnColorOfPixel() != colorOfFirstField) return;
     ColorField(x, y);
-    DidColorOneField(colorOfFirstField, x, y);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -889,8 +832,7 @@ void PixelArt::ApplyBomb(int x, int y) {
 void PixelArt::ExplodeTheField(int x, int y) {
     OneField f = fieldMatrix.At(x, y);
     if (!f) return;
-    if (ColorField(x, y)) PopField(x, y);
-    DidColorOneField(f.ReturnColorOfPixel(), x, y);
+    PressField(x, y);
 }
 
 void PixelArt::ColorHalfOfUncoloredPixels() {
@@ -901,11 +843,12 @@ void PixelArt::ColorHalfOfUncoloredPixels() {
         return;
     }
     const int target = numberOfPixelsForColoring / 2;
-    const std::size_t n = cells_.progress.cellCount();
+    const BoardProgress& p = session_.progress();
+    const std::size_t n = p.cellCount();
     int c = 0;
     // Cell order is column by column, bottom to top: the leftmost uncolored cells go first.
     for (std::size_t i = 0; i < n && c != target; ++i)
-        if (!cells_.progress.IsEmpty(i) && !cells_.progress.IsColored(i) && ColorCell(i)) ++c;
+        if (!p.IsEmpty(i) && !p.IsColored(i) && session_.ColorCell(i)) ++c;
     // Also reached when fewer cells were left than the count said: the bar and text still follow.
     if (PowerUpsController::powerUpsController) PowerUpsController::powerUpsController->FinishColoringhalfofPixels();
     CountFinished();

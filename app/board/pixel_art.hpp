@@ -9,6 +9,7 @@
 
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/board/board_cells.hpp"
+#include "app/board/board_session.hpp"
 #include "app/board/one_field.hpp"
 #include "app/data/point.hpp"
 #include "engine/core/behaviour.hpp"
@@ -93,6 +94,8 @@ public:
     std::shared_ptr<PixelArtPhotoHolder> holder;
     std::vector<engine::Color> clrs;
     FieldMatrix fieldMatrix{this};
+    // Complete and open numbers, lowest first: views of the session's progress, brought up to
+    // date whenever a number completes or the board is built.
     std::vector<int> finishedColors;
     std::vector<int> restOfColors;
     std::shared_ptr<engine::Texture2D> previewTexture;
@@ -164,10 +167,12 @@ public:
     void ExplodeTheField(int x, int y);
     void ColorHalfOfUncoloredPixels();
 
-    // The one place a cell is colored: with its own number, in the board's storage, the drawn
-    // grid, the record and the preview. False for empty cells, places outside the grid and cells
+    // Colors the cell with its own number through the session and reacts to what that did (a
+    // number or the picture done). False for empty cells, places outside the grid and cells
     // colored already.
     bool ColorField(int x, int y);
+    // The same for a touch (press, drag, bomb): the colored cell pops into place.
+    bool PressField(int x, int y);
     // The cell just colored by a touch pops into place (the few cells of a press or a bomb; a
     // region colored at once does not).
     void PopField(int x, int y);
@@ -175,9 +180,12 @@ public:
     void FlashWrongField(int x, int y);
     static inline const engine::Color kDangerColor{0xE5 / 255.0f, 0x48 / 255.0f, 0x4D / 255.0f, 1.0f};
     // The cell storage and the drawn grid, for the handles and the touch handling.
-    BoardCells& cells() { return cells_; }
-    const BoardCells& cells() const { return cells_; }
-    engine::GridRenderer* grid() const { return cells_.grid; }
+    BoardCells& cells() { return session_.cells(); }
+    const BoardCells& cells() const { return session_.cells(); }
+    engine::GridRenderer* grid() const { return session_.cells().grid; }
+    // The picture on the board as data; an observer set here hears of every colored cell.
+    BoardSession& session() { return session_; }
+    const BoardSession& session() const { return session_; }
     // The board's local space (the container's) to grid place; false between or outside cells.
     bool CellAtLocal(engine::Vector2 local, int& x, int& y) const;
     // Local centre of a cell, and the same in the world.
@@ -197,7 +205,7 @@ public:
     // The shown percentage: done / (done + left), halves to even, 100 shown as 99 until finished.
     static int ProgressPercentage(int done, int left, bool finished);
     // Uncolored cells of number k on the board.
-    int RemainingOf(int k) const { return cells_.progress.Remaining(k); }
+    int RemainingOf(int k) const { return session_.progress().Remaining(k); }
 
 protected:
     void Awake() override;
@@ -217,7 +225,10 @@ private:
     void EnsureGrid();
     void ShowEffectOverlay(bool show);
     void ScaleGridThresholds();
-    bool ColorCell(std::size_t cell);
+    // What a colored cell sets off on the board: the started note, a done number, a done picture.
+    bool React(const ColorResult& result);
+    void GiveStartedNote();
+    void RefreshNumberViews();
     void CompleteNumber(int number);
     void ChooseNextNumber(int finished);
     void CheckFinishedPhoto();
@@ -231,17 +242,13 @@ private:
 
     bool customizationBuilt_ = false;
     bool shown_ = false;
-    // The slot the board's picture was built from, and is saved into.
-    int boardCategory_ = 0;
-    int boardImage_ = 0;
     bool startedNoteGiven_ = false;
     // Moves whenever a board is built or left, so long loops notice they lost their board.
     int boardGeneration_ = 0;
-    BoardCells cells_;
+    BoardSession session_;
     engine::Node* effectOverlay_ = nullptr;
     engine::Node* mat_ = nullptr;
     bool effectsShown_ = false;
-    bool previewDirty_ = false;
     // The picture on the board was finished before it was opened.
     bool reopenedFinished_ = false;
     // The finish on the board made this the first finished picture; continue asks for a review.
