@@ -267,9 +267,24 @@ int main(int argc, char** argv) {
         if (!engine::SceneManager::buildFailure().empty()) engine::Application::Quit();
     });
 
+    // A window about to close saves the board while the notice can still be shown, and stays a
+    // moment when the save failed; a run without a window tells it in the log and exit code.
+    engine::Application::SetQuitHook([] {
+        if (app::PixelArt* board = app::PixelArt::pixelArt.get()) board->SaveNow();
+        if (app::SaveRetry::pending().empty()) return 0.0;
+        app::UserNotice::Tell(app::SaveRetry::QuitFailedText());
+        return 4.0;
+    });
+
     engine::RunOptions run;
     run.maxFrames = frames;
     int code = platform->Run(engine, run);
+    engine::Application::SetQuitHook(nullptr);
+    const bool unsaved = !app::SaveRetry::pending().empty();
+    if (unsaved) {
+        engine::Log::Error("closing with progress not saved: {}", app::SaveRetry::kQuitFailedText);
+        std::cerr << "pixelart: " << app::SaveRetry::kQuitFailedText << "\n";
+    }
     engine::Log::Info("{} run ended after {} frames", platform->name(), engine::Time::frameCount);
     app::GDPRBridge::Install(nullptr);
     app::FileDialogs::Install(nullptr);
@@ -283,8 +298,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (int sig = platform::TerminationSignal()) {
-        engine::Log::Info("ended by signal {} after saving", sig);
+        engine::Log::Info("ended by signal {} {}", sig, unsaved ? "without saving all progress" : "after saving");
         return 128 + sig;
     }
-    return code;
+    return code == 0 && unsaved ? 1 : code;
 }

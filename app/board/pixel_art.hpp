@@ -193,6 +193,10 @@ public:
     engine::Vector3 WorldPositionOf(int x, int y) const;
     // The board is shown: built, and saved when it goes.
     bool IsShown() const { return shown_; }
+    // Saves the shown board's picture now (a window about to close), as a save point does.
+    void SaveNow() {
+        if (shown_) SaveAtSavePoint();
+    }
     // Whether the customization overlay is shown over the cells.
     bool EffectsShown() const { return effectsShown_; }
 

@@ -34,7 +34,16 @@ void SaveRetry::RetryPending(const std::function<void(int)>& save) {
 
 void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
     try {
-        save();
+        try {
+            save();
+        } catch (const engine::UnreadableFileError&) {
+            throw;
+        } catch (const engine::StorageError& e) {
+            // Once more at once: a save point may be the last (a quit), and a passing failure
+            // (a file handle short, space just freed) should not cost the session.
+            engine::Log::Warn("saving the picture failed, trying once more: {}", e.what());
+            save();
+        }
         Pending().erase(categoryCode);
     } catch (const engine::UnreadableFileError& e) {
         engine::Log::Error("the picture is not saved: {}", e.what());
@@ -50,6 +59,11 @@ void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
 std::string SaveRetry::FailedText() {
     std::string text = XmlParserController::ReturnLocalizedText(kFailedTextNumber);
     return text.empty() ? std::string(kFailedText) : text;
+}
+
+std::string SaveRetry::QuitFailedText() {
+    std::string text = XmlParserController::ReturnLocalizedText(kQuitFailedTextNumber);
+    return text.empty() ? std::string(kQuitFailedText) : text;
 }
 
 std::string SaveRetry::KeptText() {

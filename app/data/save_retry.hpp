@@ -13,7 +13,8 @@ class SaveRetry {
 public:
     // Runs `save` once for each pending list; the lists it saved without an error are forgotten.
     static void RetryPending(const std::function<void(int categoryCode)>& save);
-    // Runs `save` for the list; a storage error marks it pending and tells the user. A list
+    // Runs `save` for the list, and once more at once when it fails; a storage error then marks
+    // it pending and tells the user. A list
     // whose saved copy could not be read is not pending: no later try may write over it.
     static void Attempt(int categoryCode, const std::function<void()>& save);
 
@@ -31,6 +32,11 @@ public:
         "Your saved progress could not be read. It is kept as it was, and nothing is saved over it.";
     static constexpr int kKeptTextNumber = 131;
     static std::string KeptText();
+
+    // Told when the app closes with lists still unsaved; what was saved before stays on disk.
+    static constexpr const char* kQuitFailedText = "Your latest progress could not be saved. The last saved copy is kept.";
+    static constexpr int kQuitFailedTextNumber = 132;
+    static std::string QuitFailedText();
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,13 @@ public:
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
     static void ClearQuitRequest() { quitRequested_ = false; }
+
+    // Asked once by a window's run as it is about to close, while every scene is still up: the
+    // app saves what it must and answers how many seconds the window keeps showing (a notice
+    // the user must read) before it closes; 0 closes at once.
+    using QuitHook = std::function<double()>;
+    static void SetQuitHook(QuitHook hook) { quitHook_ = std::move(hook); }
+    static double RunQuitHook() { return quitHook_ ? quitHook_() : 0.0; }
 
     // What the window's title bar shows; the app changes it as the user moves between screens and
     // the platform applies it before the next frame is drawn.
@@ -34,6 +42,7 @@ private:
     friend class Engine;
     static inline std::string dataPath_;
     static inline bool quitRequested_ = false;
+    static inline QuitHook quitHook_;
     static inline bool paused_ = false;
     static inline std::string title_;
     static inline unsigned long long titleSerial_ = 0;

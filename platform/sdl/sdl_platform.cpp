@@ -285,6 +285,12 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
     double last = now();
     std::int64_t frames = 0;
     bool quit = false;
+    // Once a close is asked for, the app may keep the window a moment for a notice.
+    std::optional<double> closeAt;
+    auto closing = [&] {
+        if (!closeAt) closeAt = now() + std::max(0.0, engine::Application::RunQuitHook());
+        return now() >= *closeAt;
+    };
     unsigned long long shownTitle = engine::Application::titleSerial();
     while (!quit) {
         if (run.maxFrames >= 0 && frames >= run.maxFrames) break;
@@ -315,10 +321,12 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
             if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetPaused(false);
             input.Handle(e, in.events);
         }
-        if (quit || TerminationSignal()) break;
+        if ((quit || TerminationSignal() || closeAt) && closing()) break;
+        quit = false;
         double t = now();
         input.Tick(t, in.events);
-        if (!driver->BeforeFrame(t, in.events)) break;
+        if (!driver->BeforeFrame(t, in.events) && closing()) break;
+        if (closeAt) in.events = {};  // the notice is shown; nothing more is done
         if (engine::Application::titleSerial() != shownTitle) {
             shownTitle = engine::Application::titleSerial();
             SDL_SetWindowTitle(window, engine::Application::title().empty() ? options_.title.c_str()
@@ -333,7 +341,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
         SDL_RenderPresent(target->renderer());
         target->EndFrame();
         ++frames;
-        if (engine::Application::quitRequested()) break;
+        if (engine::Application::quitRequested() && closing()) break;
         if (!vsynced || (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) {
             double spent = now() - t;
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));

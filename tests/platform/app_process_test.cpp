@@ -176,6 +176,30 @@ TEST_F(AppProcess, TheStandInForAMissingBuiltInListIsNeverSaved) {
     EXPECT_FALSE(fs::exists(Data() / "Animals.dat"));
 }
 
+// On a full disk a quit once said "saved again later" and closed with exit code 0, the session gone.
+TEST_F(AppProcess, ASaveThatFailsAtQuitKeepsTheLastSavedCopyAndEndsWithCode1) {
+    SeedReturningUser(Data());
+    Script("open 0 0\nframes 200\nquit\n");
+    Child first = Spawn(Headless(), Log());
+    Wait(first);
+    ASSERT_EQ(first.Code(), 0) << Read(Log());
+    ASSERT_TRUE(fs::is_regular_file(Data() / "Animals.dat"));
+    const std::string saved = Read(Data() / "Animals.dat");
+    ASSERT_GT(saved.size(), 4096u);
+    // The disk fills: no file of the app's may grow past half the list.
+    std::string command = "trap '' XFSZ; ulimit -f " + std::to_string(saved.size() / 2 / 512) + "; exec";
+    for (const std::string& a : Headless()) command += " '" + a + "'";
+    Child second = Spawn({"sh", "-c", command}, Log());
+    Wait(second);
+    const std::string log = Read(Log());
+    EXPECT_EQ(second.Code(), 1) << log;
+    EXPECT_NE(log.find("trying once more"), std::string::npos) << log;
+    EXPECT_NE(log.find("The last saved copy is kept."), std::string::npos) << log;
+    EXPECT_EQ(Read(Data() / "Animals.dat"), saved);
+    for (const auto& e : fs::directory_iterator(Data()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
 // A scene that could not be built once left the app running with no screen and exit code 0.
 TEST_F(AppProcess, ADamagedLayoutEndsTheRunWithAClearMessage) {
     const fs::path root = ResourcesWithLayout(dir, "coloring_screen.xml", "<ColoringScreen><unclosed");
