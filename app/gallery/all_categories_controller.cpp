@@ -147,6 +147,11 @@ float AllCategoriesController::TabStripOffset(int category, bool specialEvent) {
     return std::clamp(11.0f - 320.0f * static_cast<float>(category), -2354.0f, 0.0f);
 }
 
+float AllCategoriesController::TabStripOffsetFor(float previousTabLeft, float contentWidth, float viewportWidth) {
+    const float farthest = std::min(0.0f, viewportWidth - contentWidth);
+    return std::clamp(35.0f - previousTabLeft, farthest, 0.0f);
+}
+
 std::string AllCategoriesController::TabLabel(const std::string& text) {
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
     u.toUpper(icu::Locale(LocaleOf(Language::SELECTED_LANGUAGE)));
@@ -378,6 +383,22 @@ void AllCategoriesController::ActivatedCategoryAll() {
     MarkTab(allTab_, true);
 }
 
+float AllCategoriesController::StripOffsetBefore(engine::Node* tab, float fallback) const {
+    auto* content = engine::RectTransform::Of(titlesContent);
+    auto* viewport = titlesContent ? engine::RectTransform::Of(titlesContent->parent()) : nullptr;
+    if (!content || !viewport || !tab || !categotyTitleHolder) return fallback;
+    // The tab before this one in the bar, whose left edge the strip lines up.
+    engine::Node* previous = nullptr;
+    for (const auto& child : categotyTitleHolder->children()) {
+        if (child.get() == tab) break;
+        if (child->activeSelf() && !child->isPendingDestroy()) previous = child.get();
+    }
+    auto* rt = engine::RectTransform::Of(previous ? previous : tab);
+    if (!rt || content->rect().width <= 0.0f) return fallback;
+    const float left = rt->anchoredPosition().x - rt->pivot().x * rt->rect().width;
+    return TabStripOffsetFor(left, content->rect().width, viewport->rect().width);
+}
+
 void AllCategoriesController::SetStripOffset(float x) {
     if (auto* rt = engine::RectTransform::Of(titlesContent)) rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
 }
@@ -420,7 +441,7 @@ void AllCategoriesController::OpenSingleCaregory(const std::string& name) {
     for (int i = 0; i < tabs; ++i) {
         engine::Node* tab = regularCategoriesTitles[static_cast<std::size_t>(i)];
         if (static_cast<std::size_t>(i) < categoryNames.size() && name == categoryNames[static_cast<std::size_t>(i)]) {
-            SetStripOffset(TabStripOffset(i, Constants::specialEventActive));
+            SetStripOffset(StripOffsetBefore(tab, TabStripOffset(i, Constants::specialEventActive)));
             Show(At(categoriesPanels, i), true);
             MarkTab(tab, true);
             if (HeaderController* header = HeaderController::headerController) Show(header->backButton, false);

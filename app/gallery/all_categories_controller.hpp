@@ -151,6 +151,9 @@ public:
     // The value of the first run of decimal digits; nothing without digits or past int32.
     static std::optional<int> IndexOf(std::string_view name);
     // The tab strip's x offset that brings category i's tab into view.
+    // The same place for tabs that hug their labels: the tab before the opened one starts where
+    // the rule above puts it for 320-unit tabs, within the strip's scroll range.
+    static float TabStripOffsetFor(float previousTabLeft, float contentWidth, float viewportWidth);
     static float TabStripOffset(int category, bool specialEvent);
     // A tab label: the text upper-cased by the rules of the current language.
     static std::string TabLabel(const std::string& text);
@@ -176,6 +179,8 @@ private:
     void ActivatedCategoryAll();
     void MarkTab(engine::Node* tab, bool active);
     void SetStripOffset(float x);
+    // Where the strip scrolls for this tab, from where the tabs lie; `fallback` before any layout.
+    float StripOffsetBefore(engine::Node* tab, float fallback) const;
     // The row and page of a picture: its category, or in the single-category layout its
     // difficulty group (recorded in myDictionary).
     int GroupOf(int category, int index, const PixelArtPhotoHolder* record);

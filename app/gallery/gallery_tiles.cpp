@@ -91,8 +91,11 @@ void SetNew(engine::Node* tile, bool isNew) {
 
 void UseSpecialFrame(engine::Node* tile) {
     if (!tile || !Constants::specialCategoryBoxSprite) return;
-    if (engine::Node* frame = tile->GetChild(0))
-        if (auto* image = frame->GetComponent<engine::Image>()) image->sprite = Constants::specialCategoryBoxSprite;
+    // The frame part holds the card's shadow and the card; the event's frame takes the card's place.
+    if (engine::Node* frame = tile->GetChild(0)) {
+        engine::Node* card = frame->Find("Card");
+        if (auto* image = (card ? card : frame)->GetComponent<engine::Image>()) image->sprite = Constants::specialCategoryBoxSprite;
+    }
 }
 
 }  // namespace app::gallery_tiles

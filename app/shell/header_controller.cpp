@@ -50,6 +50,8 @@ void HeaderController::Awake() {
     if (!homeButton) homeButton = FindNode(self, "homeButton");
     if (!burgerButton) burgerButton = FindNode(self, "burgerButton");
     if (!appNameText) appNameText = FindText(self, "appNameText");
+    if (!brand) brand = FindNode(self, "Brand");
+    if (!brandText) brandText = FindText(self, "Wordmark");
     // The bar itself stays white; the theme colour marks its bottom rule.
     if (!background) background = FindComponentNamed<engine::Image>(self, "ThemeLine");
 }
@@ -65,6 +67,11 @@ void HeaderController::Start() {
 
 void HeaderController::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OpenLastActiveScreen();
+    // The gallery's header shows the logo with the title beside it; other screens centre it.
+    const bool branded = brand && burgerButton && burgerButton->activeSelf();
+    if (brand && brand->activeSelf() != branded) brand->SetActive(branded);
+    if (appNameText && appNameText->node()->activeSelf() == branded) appNameText->node()->SetActive(!branded);
+    if (branded && brandText && appNameText && brandText->text.get() != appNameText->text.get()) brandText->text = appNameText->text.get();
 }
 
 void HeaderController::ActivateHeader(bool show) {

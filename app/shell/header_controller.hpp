@@ -28,6 +28,10 @@ public:
     engine::Node* homeButton = nullptr;
     engine::Node* burgerButton = nullptr;
     engine::Text* appNameText = nullptr;
+    // The logo and the title beside it, left, in place of the centred title while the menu
+    // button shows (the gallery).
+    engine::Node* brand = nullptr;
+    engine::Text* brandText = nullptr;
 
     // Views whose showing state the back rule tests; the scene sets them.
     engine::Node* galleryScreen = nullptr;

@@ -60,6 +60,19 @@ TEST(TabStrip, OffsetsBringEachTabIntoViewWithinTheStrip) {
         EXPECT_FLOAT_EQ(AllCategoriesController::TabStripOffset(c.category, c.event), c.offset) << c.category << " " << c.event;
 }
 
+TEST(TabStrip, TabsThatHugTheirLabelsLineUpTheTabBeforeTheOpenedOne) {
+    // The tab before the opened one starts 35 in, as with 320-unit tabs; never past the ends.
+    EXPECT_FLOAT_EQ(AllCategoriesController::TabStripOffsetFor(24, 2000, 1080), 0.0f);
+    EXPECT_FLOAT_EQ(AllCategoriesController::TabStripOffsetFor(500, 2000, 1080), -465.0f);
+    EXPECT_FLOAT_EQ(AllCategoriesController::TabStripOffsetFor(1900, 2000, 1080), -920.0f) << "the strip's end stays at the edge";
+    EXPECT_FLOAT_EQ(AllCategoriesController::TabStripOffsetFor(600, 900, 1080), 0.0f) << "a strip shorter than the bar never moves";
+    // With 320-unit tabs it gives the fixed rule's offsets.
+    for (int category : {0, 3, 6})
+        EXPECT_FLOAT_EQ(AllCategoriesController::TabStripOffsetFor(24.0f + 320.0f * static_cast<float>(category), 24 + 320 * 11, 1080),
+                        AllCategoriesController::TabStripOffset(category, false))
+            << category;
+}
+
 TEST(TabLabels, AreUpperCasedByTheRulesOfTheLanguage) {
     const std::string before = Language::SELECTED_LANGUAGE;
     Language::SELECTED_LANGUAGE = "TURKISH";
@@ -109,32 +122,30 @@ TEST(Percent, IsWholeAndZeroForAPictureWithoutCells) {
     EXPECT_EQ(PhotoTileController::Percent(30000, 30000), 100) << "no overflow on large pictures";
 }
 
-TEST(PanelFitter, ChoosesTheTileSizeByTheScreensAspect) {
+TEST(PanelFitter, WholeTilesFillTheLineBetweenTheMargins) {
+    GalleryPanelFitter row;  // four a line on phones, three on wider screens; margin 32, gutter 24
+    GalleryPanelFitter page;
+    page.columns = 3;
+    page.margin = 36;
     struct Case {
-        int w, h;
-        std::optional<float> tile, spacing, panelHeight, top;
+        const GalleryPanelFitter& fitter;
+        float width, aspect;
+        int columns;
+        float tile;
     } cases[] = {
-        {740, 1000, 547, 15, 1225, -290},    // exactly 0.74 in single precision
-        {1480, 2000, 547, 15, 1225, -290},   // the same aspect from other numbers
-        {768, 1024, 727, 20, 1600, -680},    // 0.75
-        {1080, 1920, 547, 15, 1225, -290},   // 0.5625
-        {1056, 1920, 470, 15, 1050, std::nullopt},  // exactly 0.55
-        {940, 2000, std::nullopt, {}, {}, {}},      // exactly 0.47: unchanged
-        {1080, 2340, std::nullopt, {}, {}, {}},     // 0.46
-        {0, 1920, std::nullopt, {}, {}, {}},        // no screen yet
+        {row, 1080, 1080.0f / 1920, 4, 236},  {row, 1080, 1080.0f / 2340, 4, 236}, {row, 1080, 540.0f / 960, 4, 236},
+        {row, 1080, 1440.0f / 3120, 4, 236},  {row, 1080, 1536.0f / 2048, 3, 322}, {row, 1080, 0.6f, 4, 236},
+        {page, 1080, 1080.0f / 1920, 3, 320}, {page, 1080, 1536.0f / 2048, 3, 320}, {row, 100, 0.5f, 4, 1},
     };
-    for (const auto& c : cases) {
-        auto fit = GalleryPanelFitter::FitFor(c.w, c.h, false);
-        ASSERT_EQ(fit.has_value(), c.tile.has_value()) << c.w << "x" << c.h;
-        if (!fit) continue;
-        EXPECT_EQ(fit->tileSize, *c.tile) << c.w << "x" << c.h;
-        EXPECT_EQ(fit->spacing, *c.spacing) << c.w << "x" << c.h;
-        EXPECT_EQ(fit->panelHeight, c.panelHeight) << c.w << "x" << c.h;
-        EXPECT_EQ(fit->gridTopOffset, c.top) << c.w << "x" << c.h;
-        auto page = GalleryPanelFitter::FitFor(c.w, c.h, true);
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->tileSize, *c.tile);
-        EXPECT_FALSE(page->panelHeight || page->gridTopOffset) << "a category page keeps its own height";
+    for (const Case& c : cases) {
+        const auto fit = c.fitter.FitFor(c.width, c.aspect);
+        EXPECT_EQ(fit.columns, c.columns) << c.width << " " << c.aspect;
+        EXPECT_EQ(fit.tileSize, c.tile) << c.width << " " << c.aspect;
+        const float line = static_cast<float>(fit.columns) * fit.tileSize + static_cast<float>(fit.columns - 1) * c.fitter.gutter;
+        if (c.width > 200) {
+            EXPECT_LE(line, c.width - 2 * c.fitter.margin) << "the margins stay free";
+            EXPECT_GT(line + static_cast<float>(fit.columns), c.width - 2 * c.fitter.margin) << "and the tiles fill the rest";
+        }
     }
 }
 

@@ -58,27 +58,62 @@ TEST_F(GalleryTest, TheFirstBuildMakesTheTabsThePoolAndTheFirstFourTilesOfEveryC
 
 TEST_F(GalleryTest, ARowShowsTheTilesThatFitWholeAndCutsNoneInHalf) {
     // A portrait phone fits all four; the larger tiles of a tablet or a wide window fit three.
+    // Whatever the size, the whole tiles fill the line between equal margins with even gaps,
+    // on the rows and on the pages.
     struct Case {
         int w, h;
         int whole;
-    } cases[] = {{1080, 1920, 4}, {1200, 1600, 3}, {1280, 800, 3}};
+        int pageColumns;
+    } cases[] = {{1080, 1920, 4, 3}, {540, 960, 4, 3}, {1080, 2340, 4, 3}, {1440, 3120, 4, 3},
+                 {1536, 2048, 3, 3}, {1200, 1600, 3, 3}, {1280, 800, 3, 3}};
     for (const Case& c : cases) {
         runner.reset();
         screenWidth = c.w;
         screenHeight = c.h;
-        Build({Fresh(4)});
+        Build({Fresh(7)});
         runner->RunFrames(2);
         engine::Canvas::ForceUpdateCanvases();
-        const engine::Rect strip = engine::RectTransform::Of(Row(0))->screenRect();
-        int whole = 0, cut = 0;
-        for (const auto& tile : Row(0)->children()) {
-            const engine::Rect r = engine::RectTransform::Of(tile.get())->screenRect();
-            const float left = std::max(r.x, strip.x), right = std::min(r.x + r.width, strip.x + strip.width);
-            if (right - left >= r.width - 0.5f) ++whole;
-            else if (right - left > 0.5f) ++cut;
-        }
-        EXPECT_EQ(whole, c.whole) << c.w << "x" << c.h;
-        EXPECT_EQ(cut, 0) << c.w << "x" << c.h;
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const float unit = static_cast<float>(c.w) / 1080.0f;  // screen pixels per reference unit
+        // Left edges of the whole tiles of a container, and what the line leaves on each side.
+        auto line = [&](engine::Node* holder, const engine::Rect& mask, std::vector<float>& lefts, float& right, int& cut) {
+            for (const auto& tile : holder->children()) {
+                if (!tile->activeSelf()) continue;
+                const engine::Rect r = engine::RectTransform::Of(tile.get())->screenRect();
+                if (std::abs(r.y - engine::RectTransform::Of(holder->GetChild(0))->screenRect().y) > 0.5f) continue;
+                const float left = std::max(r.x, mask.x), visible = std::min(r.x + r.width, mask.x + mask.width) - left;
+                if (visible >= r.width - 0.5f) {
+                    lefts.push_back(r.x);
+                    right = static_cast<float>(c.w) - (r.x + r.width);
+                } else if (visible > 0.5f) {
+                    ++cut;
+                }
+            }
+        };
+        auto checkLine = [&](const std::vector<float>& lefts, float right, float margin, const char* what) {
+            ASSERT_FALSE(lefts.empty()) << size << " " << what;
+            EXPECT_NEAR(lefts.front(), right, 1.5f) << size << " " << what << ": symmetric margins";
+            EXPECT_NEAR(lefts.front(), margin * unit, 6.0f * unit) << size << " " << what;
+            for (std::size_t i = 2; i < lefts.size(); ++i)
+                EXPECT_NEAR(lefts[i] - lefts[i - 1], lefts[1] - lefts[0], 1.0f) << size << " " << what << ": even gaps";
+        };
+        std::vector<float> lefts;
+        float right = 0;
+        int cut = 0;
+        line(Row(0), engine::RectTransform::Of(Row(0))->screenRect(), lefts, right, cut);
+        EXPECT_EQ(static_cast<int>(lefts.size()), c.whole) << size;
+        EXPECT_EQ(cut, 0) << size;
+        checkLine(lefts, right, 32, "row");
+        if (lefts.size() >= 2) EXPECT_NEAR(lefts[1] - lefts[0] - (static_cast<float>(c.w) - 2 * lefts[0] - 24 * unit * static_cast<float>(c.whole - 1)) / static_cast<float>(c.whole), 24 * unit, 1.0f) << size << ": gutter 24";
+
+        gallery().OpenSingleCaregory("Animals");
+        runner->RunFrames(2);
+        engine::Canvas::ForceUpdateCanvases();
+        lefts.clear();
+        cut = 0;
+        line(Page(0), engine::Rect{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}, lefts, right, cut);
+        EXPECT_EQ(static_cast<int>(lefts.size()), c.pageColumns) << size;
+        checkLine(lefts, right, 36, "page");
     }
 }
 

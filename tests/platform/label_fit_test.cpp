@@ -113,30 +113,45 @@ TEST_F(LabelFitTest, TheRateDialogBodyFitsAndSitsCloseAboveItsButtons) {
 }
 
 // A row tile's caption holds the widest size and a three-digit time (a 150x150 picture with a
-// long palette) inside its card, the time shrinking rather than reaching the card's edge.
+// long palette) inside its card, the time shrinking rather than reaching the card's edge, on
+// every phone size and the tablet; the shipped captions fit whole as they stand.
 TEST_F(LabelFitTest, ARowTileCaptionStaysInsideItsCardWithTheWidestValues) {
-    Load();
-    engine::Node* strip = View("GalleryScreen/Canvas/Body/AllCategories/Viewport/Content/Category0/Strip");
-    ASSERT_TRUE(strip && strip->childCount() > 0);
-    engine::Node* tile = strip->GetChild(0);
-    tile->Find("Caption/Resolution")->GetComponent<engine::Text>()->text = "150x150";
-    engine::Node* time = tile->Find("Caption/EstimatedTime");
-    engine::Node* completed = tile->Find("Caption/Completed");
-    ASSERT_TRUE(time && completed);
-    // The tile shows one of the two: the time before the picture is started, the percentage after.
-    for (bool started : {false, true}) {
-        SCOPED_TRACE(started ? "started" : "not started");
-        time->SetActive(!started);
-        completed->SetActive(started);
-        engine::Node* label = started ? completed : time->Find("Text");
-        auto* text = label->GetComponent<engine::Text>();
-        text->text = started ? "100%" : "105min.";
+    for (auto [w, h] : {std::pair{1080, 1920}, {540, 960}, {1080, 2340}, {1440, 3120}, {1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        runner.reset();
+        runner.emplace(w, h);
+        runner->SetDataDir(dataDir);
+        Load();
         engine::Canvas::ForceUpdateCanvases();
-        const engine::Rect box = engine::RectTransform::Of(label)->screenRect();
-        const engine::Rect card = engine::RectTransform::Of(tile)->screenRect();
-        const float unit = card.width / engine::RectTransform::Of(tile)->rect().width;
-        EXPECT_LE(text->GenerateLayout().width, engine::RectTransform::Of(label)->rect().width + 0.5f);
-        EXPECT_LE(box.xMax(), card.xMax() - 8 * unit) << "keeps the card's inner margin";
+        engine::Node* strip = View("GalleryScreen/Canvas/Body/AllCategories/Viewport/Content/Category0/Strip");
+        ASSERT_TRUE(strip && strip->childCount() > 0);
+        for (const auto& shown : strip->children())
+            for (engine::Text* t : shown->GetComponentsInChildren<engine::Text>()) {
+                if (t->text.get().empty() || !t->node()->activeInHierarchy()) continue;
+                EXPECT_LE(t->GenerateLayout().width, engine::RectTransform::Of(t->node())->rect().width + 0.5f) << t->text.get();
+                EXPECT_EQ(t->GenerateLayout().fontSize, t->resizeTextForBestFit ? t->resizeTextMaxSize : static_cast<float>(t->fontSize.get()))
+                    << "\"" << t->text.get() << "\" keeps its size";
+            }
+        engine::Node* tile = strip->GetChild(0);
+        tile->Find("Caption/Resolution")->GetComponent<engine::Text>()->text = "150x150";
+        engine::Node* time = tile->Find("Caption/EstimatedTime");
+        engine::Node* completed = tile->Find("Caption/Completed");
+        ASSERT_TRUE(time && completed);
+        // The tile shows one of the two: the time before the picture is started, the percentage after.
+        for (bool started : {false, true}) {
+            SCOPED_TRACE(started ? "started" : "not started");
+            time->SetActive(!started);
+            completed->SetActive(started);
+            engine::Node* label = started ? completed : time->Find("Text");
+            auto* text = label->GetComponent<engine::Text>();
+            text->text = started ? "100%" : "105min.";
+            engine::Canvas::ForceUpdateCanvases();
+            const engine::Rect box = engine::RectTransform::Of(label)->screenRect();
+            const engine::Rect card = engine::RectTransform::Of(tile)->screenRect();
+            const float unit = card.width / engine::RectTransform::Of(tile)->rect().width;
+            EXPECT_LE(text->GenerateLayout().width, engine::RectTransform::Of(label)->rect().width + 0.5f);
+            EXPECT_LE(box.xMax(), card.xMax() - 8 * unit) << "keeps the card's inner margin";
+        }
     }
 }
 
