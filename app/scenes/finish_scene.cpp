@@ -12,6 +12,8 @@
 #include "app/finish/save_photo_helper.hpp"
 #include "app/finish/share_controller.hpp"
 #include "app/finish/share_helper.hpp"
+#include "app/finish/time_lapse_button.hpp"
+#include "app/finish/time_lapse_controller.hpp"
 #include "app/scenes/shell_scene.hpp"
 #include "engine/core/node.hpp"
 #include "engine/io/resources.hpp"
@@ -55,6 +57,7 @@ void RegisterFinishBehaviours() {
         LayoutRegistry::RegisterBehaviour<ChoosingBackgroundView>("ChoosingBackgroundView");
         LayoutRegistry::RegisterBehaviour<ChoosingFrameView>("ChoosingFrameView");
         LayoutRegistry::RegisterBehaviour<ShareController>("ShareController");
+        LayoutRegistry::RegisterBehaviour<TimeLapseButton>("TimeLapseButton");
         return true;
     }();
     (void)done;
@@ -151,6 +154,7 @@ FinishParts LoadFinish(engine::Node* coloringScreen, engine::Node* services) {
     if (services) {
         auto* saver = services->AddComponent<SavePhotoHelper>();
         saver->rectT = share->rectT;
+        services->AddComponent<TimeLapseController>();
     }
     if (!ShareHelper::shareHelper) {
         engine::Node* n = engine::Node::Create("ShareHelper");

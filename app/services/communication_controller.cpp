@@ -207,9 +207,11 @@ void CommunicationController::PickImage(int maxSize, std::function<void(std::sha
     });
 }
 
-void CommunicationController::SaveImage(const std::string& path) {
+void CommunicationController::SaveImage(const std::string& path) { SaveImage(path, kTextSaved); }
+
+void CommunicationController::SaveImage(const std::string& path, int savedText) {
     if (PlatformServices::Current().SaveImageToGallery(path, kGalleryAlbum, GalleryName())) {
-        std::string text = XmlParserController::ReturnLocalizedText(kTextSaved);
+        std::string text = XmlParserController::ReturnLocalizedText(savedText);
         MiscellaneousHelper::Library().ToastMessage(text.empty() ? kSavedToast : text);
     } else
         engine::Log::Info("the picture could not be saved to the gallery");

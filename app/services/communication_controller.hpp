@@ -83,6 +83,8 @@ public:
     void SharePhotoDefault(const std::string& path) { SharePhoto(path, ""); }
     // Copies the image into the gallery's album; the toast only when it worked.
     void SaveImage(const std::string& path);
+    // The same with the toast of text number `savedText` (a time-lapse is no photo).
+    void SaveImage(const std::string& path, int savedText);
     bool CheckIfAppIsInstaled(const std::string& packageName) { return MiscellaneousHelper::Library().IsPackageInstalled(packageName); }
     void CopyToClipboard(const std::string& data) { MiscellaneousHelper::Library().CopyTextToClipboard(data); }
     // The picture-started note; nothing is sent for it.

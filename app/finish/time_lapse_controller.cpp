@@ -1,0 +1,86 @@
+#include "app/finish/time_lapse_controller.hpp"
+
+#include <exception>
+#include <thread>
+
+#include "app/data/category_code.hpp"
+#include "app/data/coloring_recording.hpp"
+#include "app/data/utils.hpp"
+#include "app/data/pixel_art_photo_holder.hpp"
+#include "app/finish/replay_schedule.hpp"
+#include "app/finish/time_lapse_gif.hpp"
+#include "app/gallery/all_categories_controller.hpp"
+#include "app/gallery/constants.hpp"
+#include "app/services/communication_controller.hpp"
+#include "app/shell/project_settings.hpp"
+#include "engine/core/log.hpp"
+#include "engine/io/atomic_file.hpp"
+#include "engine/io/data_folder.hpp"
+
+namespace app {
+
+std::filesystem::path TimeLapseController::RecordingOf(int category, int index) {
+    std::string list;
+    switch (category) {
+        case CategoryCode::CUSTOM_PHOTOS: list = Utils::CUSTOM_PHOTOS_LIST; break;
+        case CategoryCode::BONUS_CONTENT: list = Utils::BONUS_CONTENT_LIST; break;
+        case CategoryCode::SPECIAL_EVENT: list = Constants::specialEventCategoryName; break;
+        default: {
+            AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
+            const bool single = ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp;
+            const int regular = single ? 0 : category;
+            if (gallery && regular >= 0 && static_cast<std::size_t>(regular) < gallery->categoryNames.size())
+                list = gallery->categoryNames[static_cast<std::size_t>(regular)];
+        }
+    }
+    if (list.empty() || index < 0) return {};
+    return RecordingPath(list, index);
+}
+
+std::filesystem::path TimeLapseController::OutputPath() { return engine::DataFolder::File("time_lapse.gif"); }
+
+float TimeLapseController::progress() const { return job_ ? job_->progress.load() : 0.0f; }
+
+bool TimeLapseController::SaveTimeLapse(const PixelArtPhotoHolder& record, const std::filesystem::path& recording) {
+    if (job_) return false;
+    std::filesystem::path out;
+    try {
+        out = OutputPath();
+    } catch (const std::exception& ex) {
+        engine::Log::Error("cannot make the time-lapse: {}", ex.what());
+        return false;
+    }
+    auto job = std::make_shared<Job>();
+    // The worker has copies of its own: the record may change or go while it draws.
+    std::thread([job, record, recording, out] {
+        try {
+            const std::optional<ColoringRecording> cells = ReadRecording(recording);
+            const ReplaySchedule schedule = MakeReplaySchedule(record, cells ? &*cells : nullptr);
+            const std::vector<std::uint8_t> gif =
+                EncodeTimeLapseGif(record, schedule, [&job](float p) { job->progress.store(0.95f * p); });
+            engine::WriteFileAtomic(out, gif);
+        } catch (const std::exception& ex) {
+            job->error = ex.what();
+        }
+        job->done.store(true);
+    }).detach();
+    job_ = job;
+    StartCoroutine(Export(std::move(job)));
+    return true;
+}
+
+engine::Routine TimeLapseController::Export(std::shared_ptr<Job> job) {
+    co_await engine::WaitUntil([job] { return job->done.load(); });
+    job_.reset();
+    if (!job->error.empty()) {
+        engine::Log::Error("cannot make the time-lapse: {}", job->error);
+        co_return;
+    }
+    const std::string path = OutputPath().string();
+    if (CommunicationController* bridge = CommunicationController::communicationController)
+        bridge->SaveImage(path, kSavedText);
+    else
+        engine::Log::Info("no platform bridge to save {} to the gallery", path);
+}
+
+}  // namespace app
