@@ -1,5 +1,6 @@
 #include "app/finish/time_lapse_controller.hpp"
 
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -71,10 +72,22 @@ bool TimeLapseController::SaveTimeLapse(const PixelArtPhotoHolder& record, const
 
 engine::Routine TimeLapseController::Export(std::shared_ptr<Job> job) {
     co_await engine::WaitUntil([job] { return job->done.load(); });
+    if (job_ == job) Deliver(job);
+}
+
+void TimeLapseController::OnApplicationQuit() {
+    std::shared_ptr<Job> job = job_;
+    if (!job) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!job->done.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (job->done.load()) Deliver(job);
+}
+
+void TimeLapseController::Deliver(const std::shared_ptr<Job>& job) {
     job_.reset();
     if (!job->error.empty()) {
         engine::Log::Error("cannot make the time-lapse: {}", job->error);
-        co_return;
+        return;
     }
     const std::string path = OutputPath().string();
     if (CommunicationController* bridge = CommunicationController::communicationController)

@@ -48,9 +48,12 @@ public:
 protected:
     // A routine stopped with its owner leaves no time-lapse marked as on its way.
     void OnDisable() override { job_.reset(); }
+    // The app ending waits for a time-lapse on its way (it takes well under a second) and saves it.
+    void OnApplicationQuit() override;
 
 private:
     engine::Routine Export(std::shared_ptr<Job> job);
+    void Deliver(const std::shared_ptr<Job>& job);
 
     std::shared_ptr<Job> job_;
 };
