@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/data/checksum.hpp"
+#include "engine/core/log.hpp"
 #include "engine/io/data_folder.hpp"
 #include "engine/io/read_file.hpp"
 
@@ -116,6 +117,17 @@ std::string RecordingFileName(std::string_view listName, int index) {
 
 std::filesystem::path RecordingPath(std::string_view listName, int index) {
     return engine::DataFolder::File(RecordingFileName(listName, index));
+}
+
+void DeleteRecording(std::string_view listName, int index) {
+    std::error_code ec;
+    try {
+        const std::filesystem::path path = RecordingPath(listName, index);
+        std::filesystem::remove(path, ec);
+        if (ec) engine::Log::Warn("cannot remove the coloring recording {}: {}", path.string(), ec.message());
+    } catch (const std::exception& ex) {
+        engine::Log::Warn("cannot remove a coloring recording: {}", ex.what());
+    }
 }
 
 void EncodeRecordingChunk(std::span<const std::uint32_t> cells, std::span<const std::uint32_t> ticks,

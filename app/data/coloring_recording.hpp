@@ -56,6 +56,10 @@ std::vector<std::uint8_t> EncodeRecordingHeader(const RecordingHeader& header);
 std::string RecordingFileName(std::string_view listName, int index);
 std::filesystem::path RecordingPath(std::string_view listName, int index);
 
+// Removes the recording of a picture (it was restarted or deleted); a missing one is fine, a
+// failure is logged.
+void DeleteRecording(std::string_view listName, int index);
+
 // The running state the chunks share: the last cell and tick written.
 struct RecordingCursor {
     std::uint32_t cell = 0;

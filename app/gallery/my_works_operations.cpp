@@ -4,6 +4,7 @@
 
 #include "app/backup/progress_files.hpp"
 #include "app/data/category_code.hpp"
+#include "app/data/coloring_recording.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
@@ -88,6 +89,7 @@ void AllCategoriesController::DeleteCustomPhoto(const std::string& name) {
     if (!k || !Slot(customPhotosHolder, *k)) return;
     customPhotosHolder.newHolder[static_cast<std::size_t>(*k)] = nullptr;
     SaveLogged("own pictures", [&] { SaveCustomCategory(*k); });
+    DeleteRecording(Utils::CUSTOM_PHOTOS_LIST, *k);
     gallery_tiles::Remove(gallery_tiles::Find(myWorkHolder, kCustom + std::to_string(*k)));
     Resort();
 }
@@ -99,6 +101,7 @@ void AllCategoriesController::ResetPhoto(int i, int j) {
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditRegular(categoryNames[static_cast<std::size_t>(i)], j));
     backup::NoteRestart(categoryNames[static_cast<std::size_t>(i)], *record);
     ClearProgress(*record);
+    DeleteRecording(categoryNames[static_cast<std::size_t>(i)], j);
     SaveLogged("category", [&] { SaveCategory(i); });
     RefreshPhoto(record, i, j);
     OpenStartColoring(TileName(i, j));
@@ -110,6 +113,7 @@ void AllCategoriesController::ResetBonusPhoto(int k) {
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditBonus(k));
     backup::NoteRestart(Utils::BONUS_CONTENT_LIST, *record);
     ClearProgress(*record);
+    DeleteRecording(Utils::BONUS_CONTENT_LIST, k);
     // Saved now as well, so a restart is not lost when the board is never left.
     SaveLogged("bonus pictures", [&] { SaveBonusCategory(k); });
     RefreshBonusPhoto(record, k);
@@ -122,6 +126,7 @@ void AllCategoriesController::ResetCustomPhoto(int k) {
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditCustom(k));
     backup::NoteRestart(Utils::CUSTOM_PHOTOS_LIST, *record);
     ClearProgress(*record);
+    DeleteRecording(Utils::CUSTOM_PHOTOS_LIST, k);
     SaveLogged("own pictures", [&] { SaveCustomCategory(k); });
     RefreshCustomPhoto(record, k);
     OpenStartColoring(kCustom + std::to_string(k));

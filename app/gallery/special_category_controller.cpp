@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/backup/progress_files.hpp"
+#include "app/data/coloring_recording.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/constants.hpp"
@@ -109,6 +110,7 @@ void SpecialCategoryController::ResetPhotoSpecialEvent(int k) {
     const std::shared_ptr<PixelArtPhotoHolder> record = list[static_cast<std::size_t>(k)];
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditSpecialEvent(k));
     backup::NoteRestart(Constants::specialEventCategoryName, *record);
+    DeleteRecording(Constants::specialEventCategoryName, k);
     std::fill(record->isColored.begin(), record->isColored.end(), 0);
     record->isFinished = false;
     record->isStarted = false;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/board/pixel_art.hpp"
+#include "app/data/coloring_recording.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/data/time_string.hpp"
 #include "app/gallery/gallery_tiles.hpp"
@@ -256,6 +258,27 @@ TEST(PictureTitlesTest, NamesFollowEachListsCreditsInOrder) {
                  {"Animals", 3, ""},     {"Animals", -1, ""}, {"Mandala", 0, ""}};
     for (const auto& c : cases) EXPECT_EQ(titles.Of(c.list, c.index), c.name) << c.list << " " << c.index;
     for (const char* damaged : {"", "{}", "[{\"list\": "}) EXPECT_EQ(PictureTitles::FromJson(damaged).Of("Animals", 0), "");
+}
+
+TEST_F(MyWorksTest, RestartingOrDeletingAPictureTakesItsRecordingAlong) {
+    Build({std::vector{Picture(2, 2, 4), Picture(2, 2, 4)}});
+    MakeScreen();
+    for (int k = 0; k < 2; ++k) {
+        auto r = Picture(2, 2, 1);
+        r->isFromDevice = true;
+        gallery().customPhotosHolder.newHolder.push_back(r);
+        gallery().GenerateCustomPhoto(r, k);
+    }
+    const std::vector<std::string> names{"Animals", "customPhotosHolder"};
+    for (const std::string& list : names)
+        for (int k = 0; k < 2; ++k)
+            engine::WriteFileAtomic(RecordingPath(list, k), EncodeRecordingHeader({list, 0, 2, 2}));
+    gallery().ResetPhoto(0, 1);
+    gallery().DeleteCustomPhoto("customImage0");
+    EXPECT_TRUE(std::filesystem::exists(RecordingPath("Animals", 0)));
+    EXPECT_FALSE(std::filesystem::exists(RecordingPath("Animals", 1))) << "a restart starts a new recording";
+    EXPECT_FALSE(std::filesystem::exists(RecordingPath("customPhotosHolder", 0)));
+    EXPECT_TRUE(std::filesystem::exists(RecordingPath("customPhotosHolder", 1)));
 }
 
 }  // namespace
