@@ -11,10 +11,11 @@
 //      in BoardCells (model and drawn grid), in the record and in the preview pixels, the
 //      observer hears of it, and the result says colored / number done / picture done.
 //   4. PixelArt::React (pixel_art.cpp) acts on the result once: a done number leaves the
-//      palette bar and the next is chosen; a done picture runs the finishing sequence, which
-//      saves it at once.
+//      palette bar (palette_bar.cpp) and the next is chosen; a done picture runs the finishing
+//      sequence (finishing_sequence.cpp), which saves it at once.
 //   5. Leaving the board (PixelArt::OnDisable) saves the record into the slot the session was
-//      built from (SaveCurrentProgrees), which ends in Utils::SaveDataToBYTES.
+//      built from: AllCategoriesController::PutBack / SaveListOf (app/gallery/picture_lists.cpp),
+//      which end in Utils::SaveDataToBYTES.
 //
 // Whatever colors a cell (press, drag, wand, bomb, splash, tornado, color all, a recount taking
 // over the record) goes through Color / ColorCell, and the CellColoredObserver hears each one.

@@ -407,23 +407,13 @@ void ColoringControll::ApplyDisplayMode(bool zoomedIn) {
     if (PreviewNavigator) PreviewNavigator->SetActive(zoomedIn);
 }
 
+// Both modes recolor through the palette bar's one shade rule, which reads the mode just set.
 void ColoringControll::ConvertPixelsToWhite() {
-    if (!pixelControll) return;
-    const int count = static_cast<int>(pixelControll->clrs.size());
-    for (int k = 0; k < count; ++k) {
-        const auto& slot = pixelControll->ReturnActiveGrayscaleMat(k);
-        if (slot) slot->SetColor(k == activeColor ? lightGray : engine::Color::white());
-    }
+    if (pixelControll) pixelControll->RecolorShades(activeColor);
 }
 
 void ColoringControll::ConvertPixelsToGrayScale() {
-    if (!pixelControll) return;
-    const int count = static_cast<int>(pixelControll->clrs.size());
-    for (int k = 0; k < count; ++k) {
-        const auto& slot = pixelControll->ReturnActiveGrayscaleMat(k);
-        if (slot)
-            slot->SetColor(k == activeColor ? activeSelectedColor : PixelArt::ShadeOf(pixelControll->clrs[k]));
-    }
+    if (pixelControll) pixelControll->RecolorShades(activeColor);
 }
 
 // ---- navigator --------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/board/board_cells.hpp"
 #include "app/board/board_session.hpp"
+#include "app/board/finishing_sequence.hpp"
+#include "app/board/palette_bar.hpp"
 #include "app/board/one_field.hpp"
 #include "app/data/point.hpp"
 #include "engine/core/behaviour.hpp"
@@ -44,10 +46,14 @@ private:
     const PixelArt* board_;
 };
 
-// The coloring board: builds the cells, color slots, preview and palette bar of the picture
-// addressed by currentCategory and currentImage, colors cells and runs the finishing sequence.
-// One instance, registered in `pixelArt`. It sits on the coloring screen, so showing the screen
-// builds the board and hiding it saves the picture and tears the board down.
+// The coloring board's screen: showing it builds the picture addressed by currentCategory and
+// currentImage into its BoardSession (record, cells, preview), hiding it saves the picture and
+// tears the board down. Coloring goes through the session (board_session.hpp traces a press);
+// the palette bar and the finishing sequence are pieces of their own. One instance, registered
+// in `pixelArt`. Its operations are the ones the rest of the app and the power-ups call.
+//
+// pixel_art.cpp: showing, leaving, saving and what a colored cell sets off;
+// pixel_art_build.cpp: construction; pixel_art_tools.cpp: what colors many cells at once.
 class PixelArt : public engine::BehaviourT<PixelArt>, public engine::InstanceSlot<PixelArt> {
 public:
     static constexpr engine::Instance<PixelArt> pixelArt{};
@@ -69,8 +75,8 @@ public:
     static constexpr float kMinLineCell = 12.0f;
     static constexpr float kFullLineCell = 24.0f;
     static constexpr float kFieldZ = -2.0f;
-    static inline const engine::Color kLightGray{0.88f, 0.88f, 0.88f, 1.0f};
-    static inline const engine::Color kActiveSelectedColor{0.81f, 0.93f, 0.93f, 1.0f};
+    static inline const engine::Color& kLightGray = PaletteBar::kLightGray;
+    static inline const engine::Color& kActiveSelectedColor = PaletteBar::kActiveSelectedColor;
 
     // Scene-configured.
     engine::Node* fieldParent = nullptr;
@@ -114,9 +120,8 @@ public:
     std::int32_t countOfNotFinishedFields = 0;
     std::int32_t finishPercentage = 0;
     std::int32_t numberOfFinishedPhotos = 0;
-    static constexpr std::array<int, 8> numberOfPhotosForLog{1, 2, 5, 10, 20, 30, 50, 100};
-    static constexpr std::array<std::string_view, 8> numberOfPhotosForLogToString{
-        "one", "two", "five", "ten", "twenty", "thirty", "fifty", "hundred"};
+    static constexpr const std::array<int, 8>& numberOfPhotosForLog = FinishingSequence::kMilestones;
+    static constexpr const std::array<std::string_view, 8>& numberOfPhotosForLogToString = FinishingSequence::kMilestoneWords;
 
     // Flood fill and power-ups.
     std::int32_t colorOfFirstField = -1;
@@ -203,9 +208,13 @@ public:
     // The palette entry named by the number, or null.
     engine::Node* FindColorEntry(int number) const;
     // The gray an uncolored cell of palette color c shows in the zoomed-out mode.
-    static engine::Color ShadeOf(const engine::Color& c);
+    static engine::Color ShadeOf(const engine::Color& c) { return PaletteBar::ShadeOf(c); }
     // Where the bar scrolls to select the entry at `position` among `paletteLength` entries.
-    static float ScrollTargetFor(int position, int paletteLength, float screenAspect);
+    static float ScrollTargetFor(int position, int paletteLength, float screenAspect) {
+        return PaletteBar::ScrollTargetFor(position, paletteLength, screenAspect);
+    }
+    // Recolors the shade slots for the chosen number in the current display mode.
+    void RecolorShades(int active);
     // The shown percentage: done / (done + left), halves to even, 100 shown as 99 until finished.
     static int ProgressPercentage(int done, int left, bool finished);
     // Uncolored cells of number k on the board.
@@ -219,7 +228,6 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    PixelArtPhotoHolderMulti* ListOf(int category) const;
     // Saves at a save point (leaving the board, the app going to the background): lists whose
     // earlier save failed first, then the picture on the board; a failure tells the user and
     // is tried again at the next save point.
@@ -234,15 +242,9 @@ private:
     void GiveStartedNote();
     void RefreshNumberViews();
     void CompleteNumber(int number);
-    void ChooseNextNumber(int finished);
     void CheckFinishedPhoto();
     void ScheduleCount();
-    void RecolorShades(int active);
     void CommitPreview();
-    engine::Routine LeavingAnimation(engine::Node* entry);
-    engine::Routine FireworksRoutine();
-    engine::Routine ShowContinueLater();
-    engine::Routine WaveOverColumns();
 
     bool customizationBuilt_ = false;
     bool shown_ = false;
@@ -255,8 +257,6 @@ private:
     bool effectsShown_ = false;
     // The picture on the board was finished before it was opened.
     bool reopenedFinished_ = false;
-    // The finish on the board made this the first finished picture; continue asks for a review.
-    bool askReviewAtContinue_ = false;
     bool syncFromRecord_ = true;
     std::vector<engine::Color::Bytes> shadeBytes_;
     std::vector<engine::Color::Bytes> fullBytes_;  // palette as preview pixels
@@ -265,6 +265,10 @@ private:
     // The debounced recount: no routine per colored cell, just a deadline Update watches.
     bool countDue_ = false;
     double countDueAt_ = 0.0;
+    PaletteBar bar_{{colorEntryTemplate, imagesColorsHolder, colorsScrollView, grayscaleMaterialsForFields, clrs,
+                     targetNormalizedPosition, getToPosition, colorFinished}};
+    FinishingSequence finish_{{fireworks, continueButtonOnFinieshedColoring, finishedInPrecentigeGO, coloringStuff, colorsObject,
+                               numberOfFinishedPhotos, photoIsFinished}};
 };
 
 }  // namespace app

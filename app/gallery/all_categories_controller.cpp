@@ -198,20 +198,6 @@ void AllCategoriesController::LoadLists() {
     }
 }
 
-std::shared_ptr<PixelArtPhotoHolder> AllCategoriesController::RecordAt(int code, int index) const {
-    const PixelArtPhotoHolderMulti* list = nullptr;
-    if (code == CategoryCode::CUSTOM_PHOTOS)
-        list = &customPhotosHolder;
-    else if (code == CategoryCode::BONUS_CONTENT)
-        list = &bonusPhotosHolder;
-    else if (code == CategoryCode::SPECIAL_EVENT)
-        list = &specialEventPhotosHolder;
-    else if (code >= 0 && static_cast<std::size_t>(code) < multiHolder.size())
-        list = &multiHolder[static_cast<std::size_t>(code)];
-    if (!list || index < 0 || static_cast<std::size_t>(index) >= list->newHolder.size()) return nullptr;
-    return list->newHolder[static_cast<std::size_t>(index)];
-}
-
 void AllCategoriesController::SaveCategory(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= categoryNames.size() || static_cast<std::size_t>(i) >= multiHolder.size())
         throw engine::StorageError("no picture list for category " + std::to_string(i));

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/data/picture_ref.hpp"
 #include "app/data/pixel_art_photo_holder_multi.hpp"
 #include "app/gallery/bonus_content_so.hpp"
 #include "app/gallery/photo_tile_controller.hpp"
@@ -158,8 +159,26 @@ public:
     // A tab label: the text upper-cased by the rules of the current language.
     static std::string TabLabel(const std::string& text);
 
+    // The one mapping from a category code to its list (picture_lists.cpp): 100 the own
+    // pictures, 200 bonus content, 300 the special event, else the regular category (list 0 in a
+    // single-category app). Null when there is no such list.
+    PixelArtPhotoHolderMulti* ListOf(int code);
+    const PixelArtPhotoHolderMulti* ListOf(int code) const;
+    static int RegularList(int code);
+    // The name the list is saved and shipped under; empty for none.
+    std::string ListNameOf(int code) const;
     // The picture that code and index address, or null.
     std::shared_ptr<PixelArtPhotoHolder> RecordAt(int code, int index) const;
+    std::shared_ptr<PixelArtPhotoHolder> RecordAt(PictureRef where) const { return RecordAt(where.code, where.index); }
+    // Puts the record back into its slot; false (logged) when the slot holds another picture
+    // or the record cannot be stored.
+    bool PutBack(PictureRef where, const std::shared_ptr<PixelArtPhotoHolder>& record);
+    // The picture's tiles and edit time follow its record.
+    void RefreshPicture(PictureRef where, const std::shared_ptr<PixelArtPhotoHolder>& record);
+    // Writes the whole list the code names; storage failures reach the caller.
+    void SaveListOf(int code, int index = 0);
+    // Restart from My Works: progress cleared, saved, tiles refreshed, the picture opened.
+    void ResetPicture(PictureRef where);
     // The picture a tile name addresses (code and index as a tap reads them), or null.
     std::shared_ptr<PixelArtPhotoHolder> RecordOfTile(std::string_view name) const;
 

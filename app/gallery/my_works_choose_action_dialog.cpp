@@ -88,13 +88,7 @@ void MyWorksChooseActionDialog::SetDialog(const PixelArtPhotoHolder* record) {
 std::string MyWorksChooseActionDialog::TitleOf(int code, int index) {
     if (code == CategoryCode::CUSTOM_PHOTOS) return XmlParserController::ReturnLocalizedText(kTextOwnPicture);
     const AllCategoriesController* g = AllCategoriesController::allCategoriesController;
-    std::string list;
-    if (code == CategoryCode::BONUS_CONTENT)
-        list = Utils::BONUS_CONTENT_LIST;
-    else if (code == CategoryCode::SPECIAL_EVENT)
-        list = Constants::specialEventCategoryName;
-    else if (g && code >= 0 && static_cast<std::size_t>(code) < g->categoryNames.size())
-        list = g->categoryNames[static_cast<std::size_t>(code)];
+    const std::string list = g && code >= 0 ? g->ListNameOf(code) : std::string();
     std::string title = PictureTitles::Shipped().Of(list, index);
     if (title.empty() && code >= 0 && code < CategoryCode::CUSTOM_PHOTOS)
         title = XmlParserController::ReturnLocalizedText(AllCategoriesController::kTextFirstCategory + code);
@@ -155,14 +149,7 @@ void MyWorksChooseActionDialog::RestartClicked() {
     CloseAll();
     AllCategoriesController* g = AllCategoriesController::allCategoriesController;
     if (g) {
-        switch (currentCategory) {
-            case CategoryCode::CUSTOM_PHOTOS: g->ResetCustomPhoto(currentPhoto); break;
-            case CategoryCode::BONUS_CONTENT: g->ResetBonusPhoto(currentPhoto); break;
-            case CategoryCode::SPECIAL_EVENT:
-                if (SpecialCategoryController* s = SpecialCategoryController::instance) s->ResetPhotoSpecialEvent(currentPhoto);
-                break;
-            default: g->ResetPhoto(currentCategory, currentPhoto); break;
-        }
+        g->ResetPicture({currentCategory, currentPhoto});
     }
     ShowBoardTools(false);
 }
