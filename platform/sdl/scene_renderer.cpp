@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <cstring>
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
@@ -196,17 +197,193 @@ void SceneRenderer::Draw() {
             covered = true;
         }
     }
+    if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
+    SDL_Surface* direct = target_.directSurface();
+    const auto& items = uiList_.items();
+    const std::size_t rowBytes = static_cast<std::size_t>(direct ? direct->w : 0) * 4;
+    // While a dialog stays open the world is built first to see whether it draws anything; a
+    // world of clears comes back with the kept screen (board cells change unseen by the list).
+    const bool tryKept = direct && dimmed_.valid && keptLast_;
+    bool built = false;
+    if (tryKept) {
+        uiList_.Build();
+        built = true;
+        bool world = false;
+        for (std::size_t i = first; i < cameras_.size(); ++i) {
+            if (cameras_[i]->cullingMask == 0) continue;
+            lists_[i].Build(*cameras_[i]);
+            if (!lists_[i].items().empty()) world = true;
+        }
+        const std::size_t dim = DimmingItem();
+        if (!world && dim < items.size() && dimmed_.width == direct->w && dimmed_.height == direct->h &&
+            Signature(dim, first) == dimmed_.signature) {
+            auto* base = static_cast<std::uint8_t*>(direct->pixels);
+            for (int y = 0; y < direct->h; ++y)
+                std::memcpy(base + static_cast<std::ptrdiff_t>(y) * direct->pitch,
+                            dimmed_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(direct->w), rowBytes);
+            DrawCanvases(dim + 1, items.size());
+            Finish();
+            return;
+        }
+    }
     if (!covered) {
         auto c = clearColor.ToBytes();
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_RenderClear(r);
     }
-    if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
-    for (std::size_t i = first; i < cameras_.size(); ++i) DrawWorld(*cameras_[i], i);
+    for (std::size_t i = first; i < cameras_.size(); ++i) DrawWorld(*cameras_[i], i, built);
     SetClip(nullptr);
-    DrawCanvases();
+    if (!tryKept) uiList_.Build();
+    const std::size_t dim = direct && stats_.worldParts == 0 && direct->format->BytesPerPixel == 4 ? DimmingItem() : items.size();
+    keptLast_ = dim < items.size();
+    if (!keptLast_) {
+        DrawCanvases(0, items.size());
+        Finish();
+        return;
+    }
+    const std::uint64_t signature = Signature(dim, first);
+    DrawCanvases(0, dim + 1);
+    // Kept once it held still for a frame, so an opening dialog's fade is not copied each frame.
+    if (signature == lastSignature_) {
+        painter_.Flush();
+        SDL_RenderFlush(r);
+        dimmed_.width = direct->w;
+        dimmed_.height = direct->h;
+        dimmed_.pixels.resize(static_cast<std::size_t>(direct->w) * static_cast<std::size_t>(direct->h));
+        const auto* base = static_cast<const std::uint8_t*>(direct->pixels);
+        for (int y = 0; y < direct->h; ++y)
+            std::memcpy(dimmed_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(direct->w),
+                        base + static_cast<std::ptrdiff_t>(y) * direct->pitch, rowBytes);
+        dimmed_.signature = signature;
+        dimmed_.valid = true;
+    }
+    lastSignature_ = signature;
+    DrawCanvases(dim + 1, items.size());
     Finish();
+}
+
+std::size_t SceneRenderer::DimmingItem() const {
+    const auto& items = uiList_.items();
+    const float w = static_cast<float>(target_.width()), h = static_cast<float>(height_);
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const engine::UIDrawItem& it = items[i];
+        if (it.kind != engine::UIDrawItem::Kind::Image || it.effect || it.clipped || it.image().sprite.get()) continue;
+        if (it.color.a <= 0.0f || it.color.a >= 1.0f) continue;
+        const Rect& b = it.screenBounds;
+        if (b.xMin() <= 0.0f && b.yMin() <= 0.0f && b.xMax() >= w && b.yMax() >= h) return i;
+    }
+    return items.size();
+}
+
+namespace {
+
+// FNV-1a over what is fed in.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const Rect& r) {
+        for (float f : {r.x, r.y, r.width, r.height}) Add(f);
+    }
+    void Add(const Color& c) {
+        for (float f : {c.r, c.g, c.b, c.a}) Add(f);
+    }
+    void Add(std::string_view s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+
+}  // namespace
+
+std::uint64_t SceneRenderer::Signature(std::size_t end, std::size_t first) const {
+    Hasher k;
+    k.Add(target_.width());
+    k.Add(height_);
+    k.Add(target_.generation());
+    k.Add(clearColor);
+    for (std::size_t i = first; i < cameras_.size(); ++i) {
+        const engine::Camera& c = *cameras_[i];
+        k.Add(c.pixelRect());
+        k.Add(c.clearFlags);
+        k.Add(c.backgroundColor);
+        k.Add(c.cullingMask);
+    }
+    const auto& items = uiList_.items();
+    for (std::size_t i = 0; i <= end && i < items.size(); ++i) {
+        const engine::UIDrawItem& it = items[i];
+        k.Add(it.kind);
+        k.Add(it.graphic);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) k.Add(it.world.m[r][c]);
+        k.Add(it.localRect);
+        k.Add(it.uv);
+        k.Add(it.color);
+        k.Add(it.alpha);
+        k.Add(it.effect);
+        k.Add(it.offset.x);
+        k.Add(it.offset.y);
+        k.Add(it.clipped);
+        k.Add(it.clipRect);
+        k.Add(it.texture);
+        if (it.texture) k.Add(it.texture->version());
+        switch (it.kind) {
+            case engine::UIDrawItem::Kind::Image: {
+                const engine::Image& img = it.image();
+                const auto& sp = img.sprite.get();
+                k.Add(sp.get());
+                k.Add(img.type);
+                if (sp) {
+                    k.Add(sp->texture.get());
+                    if (sp->texture) k.Add(sp->texture->version());
+                    k.Add(sp->rect);
+                    for (float f : {sp->border.left, sp->border.right, sp->border.top, sp->border.bottom}) k.Add(f);
+                }
+                break;
+            }
+            case engine::UIDrawItem::Kind::RawImage: {
+                const auto& tex = it.rawImage().texture.get();
+                k.Add(tex.get());
+                if (tex) k.Add(tex->version());
+                break;
+            }
+            case engine::UIDrawItem::Kind::Text: {
+                const engine::Text& text = it.text();
+                const engine::TextLayout& lay = text.GenerateLayout();
+                k.Add(std::string_view(lay.rich.plain));
+                k.Add(lay.fontSize);
+                k.Add(text.color);
+                k.Add(text.fontStyle);
+                for (const engine::TextSpan& sp : lay.rich.spans) {
+                    k.Add(sp.begin);
+                    k.Add(sp.hasColor);
+                    k.Add(sp.color);
+                    k.Add(sp.bold);
+                    k.Add(sp.underline);
+                    k.Add(sp.size);
+                }
+                for (const engine::TextLine& line : lay.lines) {
+                    k.Add(line.firstGlyph);
+                    k.Add(line.glyphCount);
+                    k.Add(line.top);
+                    k.Add(line.height);
+                }
+                for (const engine::TextGlyph& g : lay.glyphs) {
+                    k.Add(g.x);
+                    k.Add(g.span);
+                }
+                break;
+            }
+        }
+    }
+    return k.h;
 }
 
 void SceneRenderer::Finish() {
@@ -254,7 +431,7 @@ PixelImage SceneRenderer::DrawCamera(const engine::Camera& camera, int width, in
     });
 }
 
-void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
+void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot, bool built) {
     Rect pr = camera.pixelRect();
     if (pr.width <= 0 || pr.height <= 0) return;
     SDL_Rect vp{static_cast<int>(std::floor(pr.x)), static_cast<int>(std::floor(static_cast<float>(height_) - pr.yMax())),
@@ -278,7 +455,7 @@ void SceneRenderer::DrawWorld(const engine::Camera& camera, std::size_t slot) {
     // One list per camera slot keeps its memory from frame to frame.
     if (slot >= lists_.size()) lists_.resize(slot + 1);
     engine::DrawList& list = lists_[slot];
-    list.Build(camera);
+    if (!built) list.Build(camera);
     const Matrix4x4 w2s = camera.worldToScreenMatrix();
     stats_.worldParts += static_cast<std::int64_t>(list.items().size());
 
@@ -409,13 +586,13 @@ void SceneRenderer::DrawTextMesh(const engine::TextMesh& t, const Matrix4x4& m) 
     }
 }
 
-void SceneRenderer::DrawCanvases() {
-    // The engine's interface list: in order, culled, with clips and alphas worked out. It keeps
-    // its walk of the tree while nothing there changes.
-    uiList_.Build();
+void SceneRenderer::DrawCanvases(std::size_t begin, std::size_t end) {
+    // The engine's interface list: in order, culled, with clips and alphas worked out.
     bool clipping = false;
     SDL_Rect current{0, 0, 0, 0};
-    for (const engine::UIDrawItem& item : uiList_.items()) {
+    const auto& items = uiList_.items();
+    for (std::size_t i = begin; i < end && i < items.size(); ++i) {
+        const engine::UIDrawItem& item = items[i];
         // Effect copies are drawn with the text they belong to; images have none here.
         if (item.effect) continue;
         if (item.clipped) {

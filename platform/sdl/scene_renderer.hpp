@@ -70,8 +70,14 @@ public:
 
 private:
     void CheckRenderer();
-    void DrawWorld(const engine::Camera& camera, std::size_t slot);
-    void DrawCanvases();
+    // `built`: the camera's list was built this frame already.
+    void DrawWorld(const engine::Camera& camera, std::size_t slot, bool built = false);
+    // Interface items [begin, end) of the list built this frame.
+    void DrawCanvases(std::size_t begin, std::size_t end);
+    // The last item that dims the whole screen (a dialog's scrim), or the list's size.
+    std::size_t DimmingItem() const;
+    // What items [0, end] and the cameras from `first` on draw, as one number.
+    std::uint64_t Signature(std::size_t end, std::size_t first) const;
     void DrawUiItem(const engine::UIDrawItem& item);
     void DrawTextMesh(const engine::TextMesh& text, const engine::Matrix4x4& toScreen);
     void DrawUiText(const engine::Text& text, const engine::Matrix4x4& toScreen, float scale, float alpha);
@@ -99,6 +105,17 @@ private:
     std::vector<engine::DrawList> lists_;
     engine::UIDrawList uiList_;
     std::vector<engine::Camera*> cameras_;
+    // Under an open dialog nothing changes from frame to frame: the dimmed screen is kept and
+    // copied back while what it shows stays the same.
+    struct DimmedScreen {
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        std::uint64_t signature = 0;
+        bool valid = false;
+    };
+    DimmedScreen dimmed_;
+    std::uint64_t lastSignature_ = 0;
+    bool keptLast_ = false;  // the last frame drew a dialog over a kept-able screen
     struct MeshLine {
         SDL_Texture* tex;
         float width;

@@ -200,6 +200,49 @@ TEST_F(SceneFixture, InterfaceChangesShowOnTheNextFrameThoughItsDrawListIsKept) 
     EXPECT_TRUE(Near(At(Frame(), 10, 182), blue));
 }
 
+// Under an open dialog the dimmed screen is kept and copied back; anything that changes beneath
+// it (a colour, a text, a move, a new texture) still shows on the next frame, exactly as drawn
+// afresh.
+TEST_F(SceneFixture, TheScreenUnderADialogIsKeptWhileItStaysTheSame) {
+    Node* canvas = MakeCanvas();
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0.2f, 0.6f, 0.2f};
+    Node* box = Box(canvas, {0, 0, 300, 300});
+    auto* image = box->AddComponent<Image>();
+    image->color = {1, 0, 0};
+    auto* label = Box(canvas, {0, 1500, 1080, 300})->AddComponent<Text>();
+    label->text = "Under";
+    label->fontSize = 120;
+    Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>()->color = {0, 0, 0, 0.5f};  // the scrim
+    Box(canvas, {300, 700, 500, 500})->AddComponent<Image>()->color = {1, 1, 1};      // the card
+
+    // The same frames from a renderer that starts afresh each time.
+    auto fresh = [&] {
+        platform::SceneRenderer other(*target, &Fonts());
+        other.Draw();
+        return target->ReadAll();
+    };
+    const auto first = Frame();
+    EXPECT_EQ(Frame().rgba, first.rgba);
+    EXPECT_EQ(Frame().rgba, first.rgba) << "copied back from the kept screen";
+    EXPECT_EQ(renderer.stats().texts, 0) << "the label under the dialog is not drawn again";
+    const Rgb dimRed{127, 0, 0};
+    EXPECT_TRUE(Near(At(first, 10, 185), dimRed));
+
+    image->color = {0, 0, 1};
+    auto img = Frame();
+    EXPECT_TRUE(Near(At(img, 10, 185), {0, 0, 127})) << "a change under the dialog shows at once";
+    EXPECT_EQ(img.rgba, fresh().rgba);
+    label->text = "Changed";
+    Frame();
+    img = Frame();
+    EXPECT_EQ(img.rgba, fresh().rgba);
+    RectTransform::Of(box)->SetAnchoredPosition({600, 0});
+    Frame();
+    img = Frame();
+    EXPECT_TRUE(Near(At(img, 10, 185), {25, 76, 25}, 4));
+    EXPECT_EQ(img.rgba, fresh().rgba);
+}
+
 TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
     Text::SetFontMetrics(std::make_shared<platform::TtfFontMetrics>(Fonts()));
     Node* canvas = MakeCanvas();
