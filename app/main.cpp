@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/backup/progress_transfer.hpp"
+#include "app/backup/sync_service.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/data/save_retry.hpp"
 #include "app/data/user_notice.hpp"
@@ -40,6 +41,8 @@
 #include "platform/desktop/synthetic_camera.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
 #include "platform/desktop/clock_setting.hpp"
+#include "platform/desktop/curl_dav_client.hpp"
+#include "platform/desktop/libsecret_store.hpp"
 #include "platform/desktop/desktop_consent_library.hpp"
 #include "platform/desktop/desktop_file_dialogs.hpp"
 #include "platform/desktop/desktop_services.hpp"
@@ -275,11 +278,18 @@ int main(int argc, char** argv) {
         app::UserNotice::Tell(app::SaveRetry::QuitFailedText());
         return 4.0;
     });
+    // Progress sync through the user's own WebDAV server, when settings name one.
+    app::backup::SyncService::Install(std::make_shared<platform::CurlDavClient>(), std::make_shared<platform::LibsecretStore>());
+    engine.AddHook(engine::FramePhase::EndOfFrame, [] {
+        if (app::backup::SyncService* sync = app::backup::SyncService::Get()) sync->OnFrame();
+    });
 
     engine::RunOptions run;
     run.maxFrames = frames;
     int code = platform->Run(engine, run);
     engine::Application::SetQuitHook(nullptr);
+    // A quit drops every transfer at once rather than waiting on a slow server.
+    app::backup::SyncService::Install(nullptr, nullptr);
     const bool unsaved = !app::SaveRetry::pending().empty();
     if (unsaved) {
         engine::Log::Error("closing with progress not saved: {}", app::SaveRetry::kQuitFailedText);

@@ -8,7 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   librsvg2-bin xvfb xauth ccache zenity libnotify-bin libv4l-dev
-  libzip-dev rclone
+  libzip-dev libsecret-1-dev rclone
 )
 missing=()
 for p in "${pkgs[@]}"; do

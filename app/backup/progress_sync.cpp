@@ -95,8 +95,9 @@ DavRequest ProgressSync::Base(const char* method) const {
 void ProgressSync::Poll(Clock::time_point now, bool mayWrite) {
     if (!client_ || !enabled()) return;
     if (phase_ == Phase::Idle) {
-        if (requested_ && now >= retryAt_) {
+        if (requested_ && now >= retryAt_ && (mayWrite || !waitingForBoard_)) {
             requested_ = false;
+            waitingForBoard_ = false;
             round_ = 0;
             StartRead(now);
         }
@@ -150,16 +151,17 @@ void ProgressSync::OnRead(const DavResponse& r, Clock::time_point now, bool mayW
         MergeReport toLocal;
         ProgressSnapshot merged = Merge(local, *remote, &toLocal);
         if (toLocal.changed) {
-            if (!mayWrite) {
-                // The board holds a picture in memory and would write over what came in.
-                phase_ = Phase::Idle;
+            if (mayWrite) {
+                WriteLocalProgress(folder_, local, merged);
+                engine::Log::Info("sync: {} pictures joined, {} added, {} lists added from the server", toLocal.picturesJoined,
+                                  toLocal.picturesAdded, toLocal.listsAdded);
+                if (onLocalChanged) onLocalChanged(local, merged);
+            } else {
+                // The board holds a picture in memory and would write over what came in: this
+                // side takes it once the board is left; the server gets ours now.
+                waitingForBoard_ = true;
                 requested_ = true;
-                return;
             }
-            WriteLocalProgress(folder_, local, merged);
-            engine::Log::Info("sync: {} pictures joined, {} added, {} lists added from the server", toLocal.picturesJoined,
-                              toLocal.picturesAdded, toLocal.listsAdded);
-            if (onLocalChanged) onLocalChanged(local, merged);
         }
         MergeReport toRemote;
         Merge(*remote, merged, &toRemote);

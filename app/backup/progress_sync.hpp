@@ -36,7 +36,8 @@ public:
     // Asks for a sync (start, board left, background); asks while one runs make one more after it.
     void Request();
     // Moves the sync on. While `mayWrite` is false (the board shows a picture) nothing local is
-    // written; a sync that would write waits until it is true.
+    // written: the server still gets this side's progress, and what it brings is taken by a
+    // sync once `mayWrite` is true again.
     void Poll(Clock::time_point now, bool mayWrite = true);
     // Drops every transfer at once (the app quits).
     void CancelAll();
@@ -73,6 +74,7 @@ private:
     Phase phase_ = Phase::Idle;
     std::unique_ptr<DavOperation> op_;
     bool requested_ = false;
+    bool waitingForBoard_ = false;
     int round_ = 0;
     std::string etag_;
     Clock::time_point retryAt_{};

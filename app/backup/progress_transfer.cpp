@@ -30,13 +30,17 @@ TransferResult ExportProgress(const std::filesystem::path& dataFolder, const std
     return r;
 }
 
-TransferResult ImportProgressBytes(const std::filesystem::path& dataFolder, std::span<const std::uint8_t> archive) {
+TransferResult ImportProgressBytes(const std::filesystem::path& dataFolder, std::span<const std::uint8_t> archive,
+                                   const ProgressChanged& onChanged) {
     TransferResult r;
     try {
         const ProgressSnapshot remote = ReadArchive(archive);
         const ProgressSnapshot local = ReadLocalProgress(dataFolder);
         const ProgressSnapshot merged = Merge(local, remote, &r.merge);
-        if (r.merge.changed) WriteLocalProgress(dataFolder, local, merged);
+        if (r.merge.changed) {
+            WriteLocalProgress(dataFolder, local, merged);
+            if (onChanged) onChanged(local, merged);
+        }
         r.ok = true;
         const MergeReport& m = r.merge;
         r.message = m.changed ? "progress restored: " + std::to_string(m.picturesJoined) + " pictures joined, " +
@@ -49,7 +53,8 @@ TransferResult ImportProgressBytes(const std::filesystem::path& dataFolder, std:
     return r;
 }
 
-TransferResult ImportProgress(const std::filesystem::path& dataFolder, const std::filesystem::path& file) {
+TransferResult ImportProgress(const std::filesystem::path& dataFolder, const std::filesystem::path& file,
+                              const ProgressChanged& onChanged) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = engine::ReadFileBytes(file, kMaxArchiveBytes);
@@ -59,7 +64,7 @@ TransferResult ImportProgress(const std::filesystem::path& dataFolder, const std
         engine::Log::Info("{}", r.message);
         return r;
     }
-    return ImportProgressBytes(dataFolder, bytes);
+    return ImportProgressBytes(dataFolder, bytes, onChanged);
 }
 
 }  // namespace app::backup

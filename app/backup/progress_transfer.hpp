@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,7 +22,11 @@ TransferResult ExportProgress(const std::filesystem::path& dataFolder, const std
 // Joins the progress of the archive `file` into the data folder. A damaged, truncated or
 // foreign archive changes nothing; otherwise every changed file is written before any is
 // moved into place.
-TransferResult ImportProgress(const std::filesystem::path& dataFolder, const std::filesystem::path& file);
-TransferResult ImportProgressBytes(const std::filesystem::path& dataFolder, std::span<const std::uint8_t> archive);
+// `onChanged` is told the progress before and after, when files changed.
+using ProgressChanged = std::function<void(const ProgressSnapshot& before, const ProgressSnapshot& after)>;
+TransferResult ImportProgress(const std::filesystem::path& dataFolder, const std::filesystem::path& file,
+                              const ProgressChanged& onChanged = {});
+TransferResult ImportProgressBytes(const std::filesystem::path& dataFolder, std::span<const std::uint8_t> archive,
+                                   const ProgressChanged& onChanged = {});
 
 }  // namespace app::backup

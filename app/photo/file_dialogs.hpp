@@ -6,10 +6,11 @@
 
 namespace app {
 
-// What the batch tool asks of the desktop's file and folder dialogs.
+// What the app asks of the desktop's file and folder dialogs.
 struct FileDialogRequest {
-    enum class Kind { OpenFiles, ChooseFolder };
+    enum class Kind { OpenFiles, ChooseFolder, SaveFile };
     Kind kind = Kind::OpenFiles;
+    std::string suggestedName;            // save only: the file name offered
     std::string title;
     std::string filterName;               // open only: the filter's name ("Image Files")
     std::vector<std::string> extensions;  // open only: without dots ("png", "jpg" ...)

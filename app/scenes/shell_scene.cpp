@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/backup/progress_settings.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/scenes/gallery_screen_scene.hpp"
@@ -72,6 +73,7 @@ void RegisterShellBehaviours() {
         LayoutRegistry::RegisterBehaviour<SideMenuController>("SideMenuController");
         LayoutRegistry::RegisterBehaviour<DialogController>("DialogController");
         LayoutRegistry::RegisterBehaviour<SettingsDialog>("SettingsDialog");
+        LayoutRegistry::RegisterBehaviour<backup::ProgressSettings>("ProgressSettings");
         LayoutRegistry::RegisterBehaviour<RateUsDialog>("RateUsDialog");
         LayoutRegistry::RegisterBehaviour<MyWorksChooseActionDialog>("MyWorksChooseActionDialog");
         LayoutRegistry::RegisterBehaviour<ChooseLanguagesScreenController>("ChooseLanguagesScreenController");

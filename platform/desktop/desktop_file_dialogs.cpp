@@ -89,6 +89,8 @@ std::vector<std::string> DesktopFileDialogs::Arguments(const std::string& progra
         a.insert(a.end(), {"--title", r.title});
         if (r.kind == Kind::ChooseFolder) {
             a.insert(a.end(), {"--getexistingdirectory", StartFolder()});
+        } else if (r.kind == Kind::SaveFile) {
+            a.insert(a.end(), {"--getsavefilename", StartFolder() + "/" + r.suggestedName});
         } else {
             a.push_back("--getopenfilename");
             if (r.multiple) a.insert(a.end(), {"--multiple", "--separate-output"});
@@ -100,6 +102,8 @@ std::vector<std::string> DesktopFileDialogs::Arguments(const std::string& progra
     a.insert(a.end(), {"--file-selection", "--title=" + r.title});
     if (r.kind == Kind::ChooseFolder) {
         a.push_back("--directory");
+    } else if (r.kind == Kind::SaveFile) {
+        a.insert(a.end(), {"--save", "--confirm-overwrite", "--filename=" + StartFolder() + "/" + r.suggestedName});
     } else {
         if (r.multiple) a.insert(a.end(), {"--multiple", "--separator=\n"});
         if (!r.extensions.empty()) a.push_back("--file-filter=" + r.filterName + " | " + Patterns(r.extensions));
