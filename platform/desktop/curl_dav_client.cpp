@@ -1,20 +1,18 @@
 #include "platform/desktop/curl_dav_client.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/desktop/curl_transfer.hpp"
 
 namespace platform {
 
 namespace {
 
-class CurlDavOperation : public app::backup::DavOperation {
+class CurlDavOperation : public app::backup::DavOperation, private CurlTransfer {
 public:
     explicit CurlDavOperation(app::backup::DavRequest request) : request_(std::move(request)) {
-        multi_ = curl_multi_init();
-        easy_ = curl_easy_init();
-        if (!multi_ || !easy_) {
+        if (!Open()) {
             Finish("cannot start a web request");
             return;
         }
@@ -30,12 +28,10 @@ public:
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 64L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, 20L);
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxBodyBytes));
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDavOperation::Write);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlDavOperation::Header);
         curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
         if (!request_.user.empty() || !request_.password.empty()) {
             curl_easy_setopt(easy_, CURLOPT_USERNAME, request_.user.c_str());
             curl_easy_setopt(easy_, CURLOPT_PASSWORD, request_.password.c_str());
@@ -48,25 +44,13 @@ public:
             curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request_.body.data()));
             curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
         }
-        if (headers_) curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
-            Finish("cannot start a web request");
-            return;
-        }
-        added_ = true;
+        if (!Start()) Finish("cannot start a web request");
     }
-    ~CurlDavOperation() override { Release(); }
 
     bool Poll() override {
         if (done_) return true;
-        int running = 0;
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
-            Finish("the web request failed");
-            return true;
-        }
-        int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi_, &left))
-            if (m->msg == CURLMSG_DONE && m->easy_handle == easy_) Complete(m->data.result);
+        CURLcode result = CURLE_OK;
+        if (Step(result)) Complete(result);
         return done_;
     }
     const app::backup::DavResponse& response() const override { return response_; }
@@ -103,10 +87,10 @@ private:
     }
 
     void Complete(CURLcode code) {
-        long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        const long status = Status();
         if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) return Finish("the answer is too large");
-        if (code != CURLE_OK) return Finish(errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code));
+        if (code == CURLE_FAILED_INIT) return Finish("the web request failed");
+        if (code != CURLE_OK) return Finish(ErrorText(code));
         response_.status = status;
         done_ = true;
         Release();
@@ -120,25 +104,9 @@ private:
         Release();
     }
 
-    void Release() {
-        if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
-        added_ = false;
-        if (easy_) curl_easy_cleanup(easy_);
-        if (multi_) curl_multi_cleanup(multi_);
-        if (headers_) curl_slist_free_all(headers_);
-        easy_ = nullptr;
-        multi_ = nullptr;
-        headers_ = nullptr;
-    }
-
     app::backup::DavRequest request_;
-    CURLM* multi_ = nullptr;
-    CURL* easy_ = nullptr;
-    curl_slist* headers_ = nullptr;
-    bool added_ = false;
     bool done_ = false;
     bool tooLarge_ = false;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
     app::backup::DavResponse response_;
 };
 

@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
-#include <curl/curl.h>
-
 #include "engine/io/web_address.hpp"
+#include "platform/desktop/curl_transfer.hpp"
 
 namespace platform {
 
 namespace {
 
-class CurlRequest : public app::WebRequestOperation {
+class CurlRequest : public app::WebRequestOperation, private CurlTransfer {
 public:
     CurlRequest(const std::string& url, const app::WebRequestLimits& limits) : limit_(limits.maxBodyBytes) {
         if (!engine::IsHttpAddress(url)) {
             Finish("only http and https addresses are fetched: " + url);
             return;
         }
-        multi_ = curl_multi_init();
-        easy_ = curl_easy_init();
-        if (!multi_ || !easy_) {
+        if (!Open()) {
             Finish("cannot start a web request");
             return;
         }
@@ -31,29 +28,16 @@ public:
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::Write);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-        if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
-            Finish("cannot start a web request");
-            return;
-        }
-        added_ = true;
+        if (!Start()) Finish("cannot start a web request");
     }
-    ~CurlRequest() override { Release(); }
 
     bool Poll() override {
         if (done_) return true;
-        int running = 0;
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
-            Finish("the web request failed");
-            return true;
-        }
-        int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi_, &left))
-            if (m->msg == CURLMSG_DONE && m->easy_handle == easy_) Complete(m->data.result);
+        CURLcode result = CURLE_OK;
+        if (Step(result)) Complete(result);
         return done_;
     }
     const app::WebResponse& response() const override { return response_; }
@@ -72,16 +56,13 @@ private:
     }
 
     void Complete(CURLcode code) {
-        long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-        response_.status = status;
+        response_.status = Status();
         if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED)
             return Finish("the answer is larger than " + std::to_string(limit_ / 1024) + " KiB");
-        if (code != CURLE_OK) {
-            const std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
-            return Finish(detail);
-        }
-        if (status < 200 || status > 299) return Finish("the server answered " + std::to_string(status));
+        if (code == CURLE_FAILED_INIT) return Finish("the web request failed");
+        if (code != CURLE_OK) return Finish(ErrorText(code));
+        if (response_.status < 200 || response_.status > 299)
+            return Finish("the server answered " + std::to_string(response_.status));
         response_.ok = true;
         done_ = true;
         Release();
@@ -95,22 +76,9 @@ private:
         Release();
     }
 
-    void Release() {
-        if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
-        added_ = false;
-        if (easy_) curl_easy_cleanup(easy_);
-        if (multi_) curl_multi_cleanup(multi_);
-        easy_ = nullptr;
-        multi_ = nullptr;
-    }
-
-    CURLM* multi_ = nullptr;
-    CURL* easy_ = nullptr;
-    bool added_ = false;
     bool done_ = false;
     bool tooLarge_ = false;
     std::size_t limit_;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
     app::WebResponse response_;
 };
 
