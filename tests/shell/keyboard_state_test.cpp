@@ -61,7 +61,8 @@ TEST_F(KeyboardTest, TabWalksWhatAPointerCouldPressInReadingOrderAndEnterPresses
     std::vector<std::string> reachable;
     for (engine::Selectable* s : KeyboardFocus::Reachable()) reachable.push_back(s->node()->name);
     EXPECT_EQ(reachable, (std::vector<std::string>{"closeButton", "VibrationButton", "MusicButton", "SoundsButton",
-                                                   "LanguageButton", "TutorialButon"}));
+                                                   "LanguageButton", "TutorialButon", "BackupButton", "RestoreButton",
+                                                   "SyncButton"}));
     Key(KeyCode::Tab);
     Key(KeyCode::Tab);
     EXPECT_EQ(Focused(), "VibrationButton");
