@@ -28,13 +28,20 @@ DesktopRemoteConfig::DesktopRemoteConfig(std::filesystem::path dataFolder, std::
     : dataFolder_(std::move(dataFolder)), source_(std::move(source)), httpGet_(std::move(httpGet)) {}
 
 DesktopRemoteConfig::HttpGet DesktopRemoteConfig::ThroughWebClient(std::chrono::milliseconds totalTimeout) {
-    return [totalTimeout](const std::string& url, std::size_t maxBytes, std::string* error) -> std::optional<std::string> {
+    return [totalTimeout](const std::string& url, std::size_t maxBytes, std::string* error,
+                          const std::atomic<bool>& cancelled) -> std::optional<std::string> {
         app::WebRequestLimits limits;
         limits.maxBodyBytes = maxBytes;
         limits.totalTimeout = totalTimeout;
         limits.connectTimeout = std::min(limits.connectTimeout, totalTimeout);
         auto op = app::WebRequests::Get(url, limits);
-        while (!op->Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!op->Poll()) {
+            if (cancelled) {
+                *error = "cancelled: the run ended";
+                return std::nullopt;  // the operation ends its transfer as it goes
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         const app::WebResponse& r = op->response();
         if (!r.ok) {
             *error = r.error.empty() ? "HTTP status " + std::to_string(r.status) : r.error;
@@ -44,7 +51,11 @@ DesktopRemoteConfig::HttpGet DesktopRemoteConfig::ThroughWebClient(std::chrono::
     };
 }
 
-DesktopRemoteConfig::~DesktopRemoteConfig() { JoinWorker(); }
+DesktopRemoteConfig::~DesktopRemoteConfig() {
+    // A source that never answers must not keep the process alive after the run.
+    cancelled_ = true;
+    JoinWorker();
+}
 
 void DesktopRemoteConfig::JoinWorker() {
     if (worker_.joinable()) worker_.join();
@@ -76,7 +87,7 @@ std::optional<std::string> DesktopRemoteConfig::ReadSource(std::string* error) c
             *error = "no web access in this build";
             return std::nullopt;
         }
-        return httpGet_(source_, kMaxBytes, error);
+        return httpGet_(source_, kMaxBytes, error, cancelled_);
     }
     std::string path = source_;
     if (StartsWith(path, "file://")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -24,7 +25,9 @@ public:
     static constexpr const char* kCacheFile = "remote_config.json";
 
     // Fetches an http(s) address: the body, or nullopt with the reason in `error`.
-    using HttpGet = std::function<std::optional<std::string>(const std::string& url, std::size_t maxBytes, std::string* error)>;
+    // `cancelled` turns true when the config goes (the run ends): the transfer stops at once.
+    using HttpGet = std::function<std::optional<std::string>(const std::string& url, std::size_t maxBytes, std::string* error,
+                                                             const std::atomic<bool>& cancelled)>;
 
     DesktopRemoteConfig(std::filesystem::path dataFolder, std::string source, HttpGet httpGet = {});
 
@@ -54,6 +57,7 @@ private:
     std::filesystem::path dataFolder_;
     std::string source_;
     HttpGet httpGet_;
+    std::atomic<bool> cancelled_{false};
     mutable std::mutex lock_;
     std::map<std::string, app::RemoteValue> defaults_;
     std::optional<std::map<std::string, app::RemoteValue>> fetched_;

@@ -136,6 +136,24 @@ TEST_F(RemoteConfigTest, ServerAnswersThroughTheWebClient) {
     app::WebRequests::Install(nullptr);
 }
 
+// A source that never answered kept the process alive up to the 10 s limit after the run ended.
+TEST_F(RemoteConfigTest, TheEndOfTheRunCancelsATransferThatNeverAnswers) {
+    app::WebRequests::Install(std::make_shared<platform::CurlWebClient>());
+    platform_test::LocalHttpServer server;
+    server.Answer("/silent.json", platform_test::LocalHttpServer::kSilent);
+    server.Start();
+    auto config = std::make_unique<platform::DesktopRemoteConfig>(engine::DataFolder::Path(), server.Url("/silent.json"),
+                                                                  platform::DesktopRemoteConfig::ThroughWebClient());
+    std::atomic<bool> answered{false};
+    config->FetchAsync(0, [&](bool) { answered = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    config.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the run waited on the transfer";
+    EXPECT_TRUE(answered) << "the fetch ends, as failed";
+    app::WebRequests::Install(nullptr);
+}
+
 TEST_F(RemoteConfigTest, FailedFetchFallsBackToTheLastGoodOne) {
     const fs::path good = Write("rc.json", R"({"show_intro": false})");
     Use("file://" + good.string());
