@@ -92,6 +92,15 @@ void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) 
         ::unlink(tmp.c_str());
         throw StorageError("cannot replace " + path.string() + ": " + why);
     }
+    // Until the folder is flushed the new name may be lost with power, leaving the old file.
+    SyncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void WriteFileAtomic(const fs::path& path, std::string_view text) {

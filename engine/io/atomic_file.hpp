@@ -9,13 +9,17 @@
 namespace engine {
 
 // Writes the whole file or nothing: the bytes go to a temporary file beside the target, are
-// flushed to disk, and the temporary file is renamed over the target. A crash part way leaves
-// the old file intact. Missing parent folders are created. Throws StorageError on failure.
+// flushed to disk, and the temporary file is renamed over the target, whose folder is then
+// flushed too. A crash part way leaves the old file intact. Missing parent folders are created. Throws StorageError on failure.
 //
 // The temporary file is "<target>.tmp-<random>", created anew (it must not exist) and never
 // through a symbolic link, so a planted link or a guessed name cannot redirect the write.
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Flushes a folder's own entries to disk, so a rename or link just made in it survives a power
+// cut; best effort, as some file systems cannot flush a folder.
+void SyncFolder(const std::filesystem::path& folder);
 
 // True for names WriteFileAtomic gives its temporary files ("<name>.tmp-<letters or digits>").
 bool IsTemporaryFileName(std::string_view fileName);

@@ -1,17 +1,24 @@
 #include "platform/desktop/desktop_platform_services.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include "app/photo/file_dialogs.hpp"
 #include "engine/core/log.hpp"
+#include "engine/io/atomic_file.hpp"
+#include "engine/io/read_file.hpp"
 
 namespace platform {
 
@@ -120,7 +127,14 @@ void DesktopPlatformServices::Share(const ShareRequest& r) {
 }
 
 std::optional<std::string> PicturesFolderFromUserDirs(const std::filesystem::path& file, const std::string& home) {
-    std::ifstream in(file);
+    // Read as every file is: a FIFO or a device at its place is refused, never waited on.
+    std::string text;
+    try {
+        text = engine::ReadFileText(file, 1 << 20);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::istringstream in(text);
     std::string line;
     while (in && std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=";
@@ -144,6 +158,34 @@ std::optional<std::string> PicturesFolderFromUserDirs(const std::filesystem::pat
     return std::nullopt;
 }
 
+int DesktopPlatformServices::RemoveLeftoverSaves(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kSavingPrefix, 0) != 0) continue;
+        // Only regular files of ours, never followed through a link.
+        std::error_code sec;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), sec))) continue;
+        // ".saving-<pid>-<n>": a live process may be saving it now; an older name has no pid,
+        // and is taken as a leftover once it is a few minutes old.
+        const std::string rest = name.substr(std::strlen(kSavingPrefix));
+        const std::size_t dash = rest.find('-');
+        bool leftover;
+        if (dash != std::string::npos && dash > 0 && rest.find_first_not_of("0123456789") == dash) {
+            const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+            leftover = pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        } else {
+            const auto age = fs::file_time_type::clock::now() - fs::last_write_time(it->path(), sec);
+            leftover = !sec && age > std::chrono::minutes(5);
+        }
+        if (leftover && ::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed) engine::Log::Info("removed {} unfinished saves from {}", removed, folder.string());
+    return removed;
+}
+
 std::optional<std::string> DesktopPlatformServices::SaveImageToGallery(const std::string& path, const std::string& album,
                                                                        const std::string& baseName) {
     namespace fs = std::filesystem;
@@ -163,12 +205,23 @@ std::optional<std::string> DesktopPlatformServices::SaveImageToGallery(const std
     }
     const fs::path folder = root / album;
     fs::create_directories(folder, ec);
+    RemoveLeftoverSaves(folder);
     std::random_device rd;
-    const fs::path temp = folder / (".saving-" + std::to_string(rd()) + std::to_string(::getpid()));
+    const fs::path temp = folder / (std::string(kSavingPrefix) + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (!fs::copy_file(path, temp, fs::copy_options::none, ec)) {
         engine::Log::Error("cannot save to the gallery: {}", ec.message());
         fs::remove(temp, ec);
         return std::nullopt;
+    }
+    // On disk before it gets its name: a power cut must not leave an empty picture in the album.
+    if (const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+        const bool flushed = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!flushed) {
+            engine::Log::Error("cannot save to the gallery: {} could not be flushed", temp.string());
+            fs::remove(temp, ec);
+            return std::nullopt;
+        }
     }
     const std::string ext = fs::path(path).extension().string().empty() ? ".png" : fs::path(path).extension().string();
     // A hard link takes the name only if nobody has it, so two saves in one minute never collide.
@@ -176,6 +229,7 @@ std::optional<std::string> DesktopPlatformServices::SaveImageToGallery(const std
         const fs::path target = folder / (baseName + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext);
         if (::link(temp.c_str(), target.c_str()) == 0) {
             fs::remove(temp, ec);
+            engine::SyncFolder(folder);
             engine::Log::Info("saved {} to the gallery as {}", path, target.string());
             return target.string();
         }

@@ -52,6 +52,11 @@ public:
 
     static bool IsSafePath(std::string_view path);
     std::filesystem::path GalleryRoot() const;
+    // A picture being saved to the album is first copied to "<album>/.saving-<pid>-<n>", then
+    // linked to its name. Such copies that a killed run left behind (its process is gone) are
+    // removed at the next save; returns how many.
+    static constexpr const char* kSavingPrefix = ".saving-";
+    static int RemoveLeftoverSaves(const std::filesystem::path& album);
     // The helper programs a share of the picture at `saved` starts, in order; empty when the
     // desktop has none of them.
     std::vector<std::vector<std::string>> ShareHelpers(const std::filesystem::path& saved) const;

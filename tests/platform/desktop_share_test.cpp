@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -91,6 +94,35 @@ TEST(DesktopShare, AHeadlessRunOnlyLogsWhatItWouldStartAndASecondShareGetsANewNa
     const std::filesystem::path album = d.dir / "home" / "Pictures" / "PixelArt";
     EXPECT_TRUE(std::filesystem::is_regular_file(album / "PixelArt_10-30.png"));
     EXPECT_TRUE(std::filesystem::is_regular_file(album / "PixelArt_10-30 (2).png"));
+}
+
+// A run killed between the copy and the link left a hidden ".saving-N" in the album for good.
+TEST(DesktopShare, ASaveRemovesWhatKilledSavesLeftInTheAlbum) {
+    Desktop d({});
+    const std::filesystem::path album = d.dir / "home" / "Pictures" / "PixelArt";
+    std::filesystem::create_directories(album);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".saving-2147480000-77", true},                              // its process is gone
+        {".saving-" + std::to_string(::getpid()) + "-5", false},       // a save under way
+        {".saving-123456789", true},                                   // an older name, an hour old
+        {".saving", false},                                            // not one of ours
+        {"My picture.png", false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(album / c.name) << "part";
+        std::filesystem::last_write_time(album / c.name, old);
+    }
+    std::filesystem::create_symlink(d.dir / "Photo.png", album / ".saving-2147480001-1");
+    ASSERT_TRUE(d.services.SaveImageToGallery((d.dir / "Photo.png").string(), "PixelArt", "Saved"));
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(album / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(album / ".saving-2147480001-1")) << "links are left alone";
+    EXPECT_TRUE(std::filesystem::exists(d.dir / "Photo.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(album / "Saved.png"));
 }
 
 TEST(DesktopShare, ThePicturesFolderComesFromTheDesktopsUserFolders) {
