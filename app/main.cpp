@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@
 #include "platform/desktop/desktop_services.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/headless/termination.hpp"
+#include "platform/desktop/desktop_side.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {
@@ -208,6 +210,12 @@ int main(int argc, char** argv) {
     // Asked to end (a logout, `kill`, Ctrl+C), the run stops between frames and saves as it does
     // when the window closes.
     platform::InstallTerminationHandlers();
+    // The device library is there before the first scene, which reads the device language.
+    platform::DesktopSide desktop(sdl.headless);
+    sdl.loopStarts = [&desktop](std::function<void()> rumble, std::function<bool(const std::string&)> clipboard) {
+        desktop.LoopStarts(std::move(rumble), std::move(clipboard));
+    };
+    sdl.loopEnds = [&desktop] { desktop.LoopEnds(); };
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
     engine::SettingsStore::OpenDefault();

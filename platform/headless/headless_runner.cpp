@@ -1,7 +1,6 @@
 #include "platform/headless/headless_runner.hpp"
 
 #include <algorithm>
-#include <ctime>
 #include <random>
 #include <system_error>
 
@@ -10,7 +9,6 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/io/data_folder.hpp"
-#include "platform/headless/termination.hpp"
 
 namespace platform {
 
@@ -23,9 +21,11 @@ HeadlessRunner::HeadlessRunner(int width, int height, float dpi) {
     wallTime_ = engine::WallClock::TimePoint{std::chrono::seconds{1717243200}};  // 2024-06-01 12:00 UTC
     engine::WallClock::SetProvider([this] { return wallTime_; }, [this] { return localOffset_; });
     engine_ = std::make_unique<engine::Engine>();
+    loop_ = std::make_unique<HeadlessLoop>(*engine_);
 }
 
 HeadlessRunner::~HeadlessRunner() {
+    loop_.reset();
     engine_.reset();
     engine::WallClock::ResetProvider();
     if (!tempDir_.empty()) {
@@ -37,13 +37,9 @@ HeadlessRunner::~HeadlessRunner() {
 }
 
 void HeadlessRunner::Step(double dt) {
-    realtime_ += dt;
-    engine::FrameInput in;
-    in.deltaTime = dt;
-    in.realtime = realtime_;
-    in.events = std::move(pending_);
+    engine::InputEvents events = std::move(pending_);
     pending_.Clear();
-    engine_->Frame(in);
+    loop_->Step(std::move(events), dt);
 }
 
 void HeadlessRunner::RunFrames(int count, double dt) {
@@ -120,31 +116,6 @@ void HeadlessRunner::SetDataDir(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir, ec);
     engine::Application::SetPersistentDataPath(dir.string());
     engine::DataFolder::Set(dir);
-}
-
-int HeadlessPlatform::Run(engine::Engine& engine, const engine::RunOptions& options) {
-    // A headless run of the app still lives in today's calendar, unless a test set a clock.
-    if (!engine::WallClock::hasProvider()) {
-        engine::WallClock::SetProvider([] { return std::chrono::system_clock::now(); },
-                                       [] {
-                                           std::time_t t = std::time(nullptr);
-                                           std::tm local{};
-                                           localtime_r(&t, &local);
-                                           return static_cast<int>(local.tm_gmtoff);
-                                       });
-    }
-    double realtime = 0.0;
-    const double dt = 1.0 / 60.0;
-    for (std::int64_t frame = 0; options.maxFrames < 0 || frame < options.maxFrames; ++frame) {
-        if (engine::Application::quitRequested() || TerminationSignal()) break;
-        realtime += dt;
-        engine::FrameInput in;
-        in.deltaTime = dt;
-        in.realtime = realtime;
-        engine.Frame(in);
-    }
-    engine.Shutdown();
-    return 0;
 }
 
 }  // namespace platform

@@ -6,13 +6,13 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/input.hpp"
-#include "engine/core/platform.hpp"
 #include "engine/core/wall_clock.hpp"
+#include "platform/headless/headless_loop.hpp"
 
 namespace platform {
 
-// Drives the engine on a virtual clock with scripted touches and keys: the test harness and the
-// `--headless` backend. Creating one creates the engine (one at a time).
+// Drives the engine on the headless loop's virtual clock with scripted touches and keys: the
+// tests' and the benches' harness. Creating one creates the engine (one at a time).
 //
 // Coordinates are the engine's screen pixels: origin at the bottom-left, y up (engine/core/input.hpp).
 // Touch and key calls queue events for the next frame; RunFrames delivers them.
@@ -46,7 +46,7 @@ public:
     void Pause(bool paused) { engine_->SetPaused(paused); }
 
     // Virtual real time since start (sum of frame times).
-    double realtime() const { return realtime_; }
+    double realtime() const { return loop_->realtime(); }
 
     void SetWallTime(engine::WallClock::TimePoint t) { wallTime_ = t; }
     void AdvanceWallTime(std::chrono::seconds d) { wallTime_ += d; }
@@ -60,19 +60,12 @@ public:
 private:
     void Release(int id, engine::PointerEvent::Kind kind);
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<HeadlessLoop> loop_;
     engine::InputEvents pending_;
     std::vector<std::pair<int, engine::Vector2>> lastTouchPos_;
-    double realtime_ = 0.0;
     engine::WallClock::TimePoint wallTime_;
     int localOffset_ = 0;
     std::filesystem::path tempDir_;
-};
-
-// The `--headless` backend: runs frames on the virtual clock as fast as it can.
-class HeadlessPlatform : public engine::Platform {
-public:
-    const char* name() const override { return "headless"; }
-    int Run(engine::Engine& engine, const engine::RunOptions& options) override;
 };
 
 }  // namespace platform

@@ -14,12 +14,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/wall_clock.hpp"
-#include "app/services/miscellaneous_helper.hpp"
-#include "app/services/platform_services.hpp"
-#include "app/shell/toast_controller.hpp"
-#include "platform/desktop/curl_web_client.hpp"
-#include "platform/desktop/desktop_device_library.hpp"
-#include "platform/desktop/desktop_platform_services.hpp"
+#include "platform/headless/headless_loop.hpp"
 #include "platform/headless/termination.hpp"
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/scene_renderer.hpp"
@@ -53,29 +48,24 @@ int Fail(const std::string& message) {
 // What both loops share: the script, screenshots and drawing into the target.
 class FrameDriver {
 public:
-    FrameDriver(SdlRenderTarget& target, FontLibrary& fonts, DesktopDeviceLibrary& library, std::optional<Script> script)
-        : target_(target), library_(library), renderer_(target, &fonts), capture_(target, renderer_) {
-        if (script) player_.emplace(std::move(*script));
+    FrameDriver(SdlRenderTarget& target, FontLibrary& fonts, const SdlOptions& options)
+        : target_(target), options_(options), renderer_(target, &fonts), capture_(target, renderer_) {
+        if (options.script) player_.emplace(*options.script);
         // Interface texts are laid out with the fonts that draw them.
         engine::Text::SetFontMetrics(std::make_shared<TtfFontMetrics>(fonts));
         engine::ScreenCapture::Install(&capture_);
-        // The library itself is there from the platform's start (the first scene reads the device
+        // The desktop side was there from the platform's start (the first scene reads the device
         // language); the window's own helpers join it for the loop.
-        if (!engine::Application::isHeadless) {
-            library_.rumble = [this] { rumble_.Play(); };
-            library_.clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+        if (options_.loopStarts) {
+            if (engine::Application::isHeadless)
+                options_.loopStarts(nullptr, nullptr);
+            else
+                options_.loopStarts([this] { rumble_.Play(); },
+                                    [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
         }
-        auto services = std::make_shared<DesktopPlatformServices>();
-        // Nobody is at a headless run to see a clipboard or a file manager either.
-        services->logHelpersOnly = engine::Application::isHeadless;
-        app::PlatformServices::Install(std::move(services));
-        app::WebRequests::Install(std::make_shared<CurlWebClient>());
     }
     ~FrameDriver() {
-        app::WebRequests::Install(nullptr);
-        app::PlatformServices::Install(nullptr);
-        library_.rumble = nullptr;
-        library_.clipboard = nullptr;
+        if (options_.loopEnds) options_.loopEnds();
         engine::ScreenCapture::Install(nullptr);
         engine::Text::SetFontMetrics(nullptr);
     }
@@ -136,7 +126,7 @@ public:
 
 private:
     SdlRenderTarget& target_;
-    DesktopDeviceLibrary& library_;
+    const SdlOptions& options_;
     SceneRenderer renderer_;
     SdlScreenCapture capture_;
     SdlRumble rumble_;
@@ -147,22 +137,7 @@ private:
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(SdlOptions options)
-    : options_(std::move(options)), library_(std::make_shared<DesktopDeviceLibrary>()) {
-    // The device's toasts show in the app's own overlay once it is there.
-    library_->toast = [](const std::string& text) {
-        if (app::ToastController* t = app::ToastController::toastController)
-            t->Show(text);
-        else
-            engine::Log::Info("toast: {}", text);
-    };
-    // Nobody is at a headless run to see a browser open.
-    library_->logLinksOnly = options_.headless;
-    // Installed before any scene is built: the consent scene asks for the device language.
-    app::MiscellaneousHelper::Install(library_);
-}
-
-SdlPlatform::~SdlPlatform() { app::MiscellaneousHelper::Install(nullptr); }
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {}
 
 std::unique_ptr<engine::Platform> CreateSdlPlatform(SdlOptions options) {
     return std::make_unique<SdlPlatform>(std::move(options));
@@ -184,30 +159,21 @@ int SdlPlatform::RunHeadless(engine::Engine& engine, const engine::RunOptions& r
         return Fail(ex.what());
     }
     engine::Screen::Set(options_.width, options_.height, 440.0f);
-    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, *library_, options_.script);
+    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, options_);
     // Nobody looks at headless frames, so only those a screenshot needs are drawn.
     engine.SetRenderer([&] { driver->Draw(false); });
 
-    const double dt = 1.0 / 60.0;
-    double realtime = 0.0;
-    std::int64_t frames = 0;
-    for (;;) {
-        if (run.maxFrames >= 0 && frames >= run.maxFrames) break;
-        if (engine::Application::quitRequested() || TerminationSignal()) break;
-        engine::FrameInput in;
-        if (!driver->BeforeFrame(realtime, in.events)) break;
-        // Without a window a finished script is the end of the run.
-        if (driver->hasScript() && driver->scriptFinished() && !driver->wantsDraw() && in.events.pointers.empty() &&
-            in.events.keysDown.empty())
-            break;
-        realtime += dt;
-        in.deltaTime = dt;
-        in.realtime = realtime;
-        engine.Frame(in);
-        driver->AfterFrame();
-        target->EndFrame();
-        ++frames;
-    }
+    HeadlessLoop loop(engine);
+    loop.Run(run.maxFrames, {[&](double realtime, engine::InputEvents& events) {
+                                 if (!driver->BeforeFrame(realtime, events)) return false;
+                                 // Without a window a finished script is the end of the run.
+                                 return !(driver->hasScript() && driver->scriptFinished() && !driver->wantsDraw() &&
+                                          events.pointers.empty() && events.keysDown.empty());
+                             },
+                             [&] {
+                                 driver->AfterFrame();
+                                 target->EndFrame();
+                             }});
     int code = driver->ScriptResult();
     engine.SetRenderer(nullptr);
     engine.Shutdown();
@@ -273,7 +239,7 @@ int SdlPlatform::RunWindow(engine::Engine& engine, const engine::RunOptions& run
     updateGeometry();
 
     // Made after and gone before the renderer and fonts it draws with.
-    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, *library_, options_.script);
+    std::optional<FrameDriver> driver(std::in_place, *target, *fonts, options_);
     engine.SetRenderer([&] { driver->Draw(true); });
 
     SDL_RendererInfo info{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +13,6 @@ namespace platform {
 class SdlRenderTarget;
 class SceneRenderer;
 class FontLibrary;
-class DesktopDeviceLibrary;
 
 struct SdlOptions {
     // No window: the software renderer draws offscreen on the virtual clock (60 frames a second
@@ -24,6 +24,10 @@ struct SdlOptions {
     std::string title = "Pixel Art";
     std::optional<Script> script;
     bool vsync = true;
+    // The desktop side joins as the frame loop starts (with the window's rumble and clipboard;
+    // null headless) and leaves as it ends.
+    std::function<void(std::function<void()> rumble, std::function<bool(const std::string&)> clipboard)> loopStarts;
+    std::function<void()> loopEnds;
 };
 
 // The desktop backend on SDL2: window, drawing, input, fonts and sound; or, headless, the same
@@ -33,7 +37,6 @@ struct SdlOptions {
 class SdlPlatform : public engine::Platform {
 public:
     explicit SdlPlatform(SdlOptions options);
-    ~SdlPlatform() override;
 
     const char* name() const override { return options_.headless ? "headless" : "sdl"; }
     int Run(engine::Engine& engine, const engine::RunOptions& options) override;
@@ -43,7 +46,6 @@ private:
     int RunHeadless(engine::Engine& engine, const engine::RunOptions& options);
 
     SdlOptions options_;
-    std::shared_ptr<DesktopDeviceLibrary> library_;
 };
 
 std::unique_ptr<engine::Platform> CreateSdlPlatform(SdlOptions options = {});

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "platform/desktop/desktop_file_dialogs.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/desktop/desktop_side.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {
@@ -89,6 +91,12 @@ int RunWindow(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // The device library is there before the first scene, which reads the device language.
+    platform::DesktopSide desktop(sdl.headless);
+    sdl.loopStarts = [&desktop](std::function<void()> rumble, std::function<bool(const std::string&)> clipboard) {
+        desktop.LoopStarts(std::move(rumble), std::move(clipboard));
+    };
+    sdl.loopEnds = [&desktop] { desktop.LoopEnds(); };
     std::unique_ptr<engine::Platform> platform = platform::CreateSdlPlatform(sdl);
     engine::Engine engine;
     app::FileDialogs::Install(std::make_shared<platform::DesktopFileDialogs>());
