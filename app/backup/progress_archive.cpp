@@ -70,7 +70,10 @@ Bytes WriteArchive(const ProgressSnapshot& s) {
     zip_source_keep(out);
     for (const auto& [name, bytes] : entries) {
         zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-        if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = src ? zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        // The fastest deflate: lists shrink twentyfold at it, and a sync packs them often.
+        if (index >= 0) zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        if (index < 0) {
             if (src) zip_source_free(src);
             const std::string why = zip_strerror(z);
             zip_discard(z);

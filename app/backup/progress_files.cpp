@@ -1,6 +1,7 @@
 #include "app/backup/progress_files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,8 +30,8 @@ constexpr std::size_t kMaxRecordingBytes = std::size_t{64} << 20;
 
 bool EndsWith(std::string_view s, std::string_view tail) { return s.size() > tail.size() && s.ends_with(tail); }
 
-void Note(std::string* problems, const std::string& what) {
-    engine::Log::Warn("progress: {}", what);
+void Note(std::string* problems, const std::string& what, bool log) {
+    if (log) engine::Log::Warn("progress: {}", what);
     if (problems) *problems += (problems->empty() ? "" : "; ") + what;
 }
 
@@ -101,7 +102,25 @@ void NoteRestart(std::string_view listName, const PixelArtPhotoHolder& record) {
     }
 }
 
-ProgressSnapshot ReadLocalProgress(const fs::path& folder, std::string* problems) {
+std::optional<FileStamp> StampOf(const fs::path& folder, std::string_view name) {
+    struct stat st {};
+    if (::lstat((folder / name).c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     static_cast<std::uintmax_t>(st.st_size), static_cast<std::uintmax_t>(st.st_ino)};
+}
+
+bool UnchangedSince(const fs::path& folder, const LocalWritePlan& plan, const FileStamps& stamps) {
+    for (const auto& [file, bytes] : plan.files) {
+        if (file == kRestartsFile) continue;
+        const std::optional<FileStamp> now = StampOf(folder, file);
+        auto then = stamps.find(file);
+        if (now.has_value() != (then != stamps.end())) return false;
+        if (now && *now != then->second) return false;
+    }
+    return true;
+}
+
+ProgressSnapshot ReadLocalProgress(const fs::path& folder, std::string* problems, FileStamps* stamps, bool log) {
     ProgressSnapshot s;
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
@@ -111,6 +130,8 @@ ProgressSnapshot ReadLocalProgress(const fs::path& folder, std::string* problems
         const std::string file = it->path().filename().string();
         std::error_code sec;
         if (!fs::is_regular_file(fs::symlink_status(it->path(), sec)) || engine::IsTemporaryFileName(file)) continue;
+        if (stamps && (EndsWith(file, ".dat") || EndsWith(file, ".rec")))
+            if (auto st = StampOf(folder, file)) (*stamps)[file] = *st;
         try {
             if (EndsWith(file, ".dat")) {
                 const std::string name = file.substr(0, file.size() - 4);
@@ -121,7 +142,7 @@ ProgressSnapshot ReadLocalProgress(const fs::path& folder, std::string* problems
                 s.recordings.emplace(file, engine::ReadFileBytes(it->path(), kMaxRecordingBytes));
             }
         } catch (const std::exception& e) {
-            Note(problems, file + " is left as it is: " + e.what());
+            Note(problems, file + " is left as it is: " + e.what(), log);
         }
     }
     s.restarts = ReadRestartMarks(folder);
@@ -131,35 +152,41 @@ ProgressSnapshot ReadLocalProgress(const fs::path& folder, std::string* problems
 
 static std::vector<std::uint8_t> ListBytes(const PixelArtPhotoHolderMulti& list) { return Utils().ToByteArray(list); }
 
-void WriteLocalProgress(const fs::path& folder, const ProgressSnapshot& before, const ProgressSnapshot& merged) {
+LocalWritePlan PlanLocalWrite(const ProgressSnapshot& before, const ProgressSnapshot& merged) {
+    LocalWritePlan plan;
+    for (const auto& [name, list] : merged.lists) {
+        std::vector<std::uint8_t> bytes = ListBytes(list);
+        auto old = before.lists.find(name);
+        if (old != before.lists.end() && ListBytes(old->second) == bytes) continue;
+        plan.files.emplace_back(std::string(Utils::SavedFilePath(name).filename()), std::move(bytes));
+    }
+    for (const auto& [file, bytes] : merged.recordings) {
+        auto old = before.recordings.find(file);
+        if (old != before.recordings.end() && old->second == bytes) continue;
+        if (file.find('/') != std::string::npos || file.starts_with(".")) continue;
+        plan.files.emplace_back(file, bytes);
+    }
+    if (merged.restarts != before.restarts) {
+        const std::string text = RestartMarksToJsonImpl(merged.restarts).dump(1);
+        plan.files.emplace_back(kRestartsFile, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    for (const auto& [key, value] : merged.settings.items())
+        if (!before.settings.contains(key) || before.settings[key] != value) plan.settings.emplace_back(key, value);
+    return plan;
+}
+
+void ApplyLocalWrite(const fs::path& folder, const LocalWritePlan& plan) {
     struct Staged {
         fs::path staging, target;
     };
     std::vector<Staged> staged;
-    auto stage = [&](const std::string& file, std::span<const std::uint8_t> bytes) {
-        const fs::path target = folder / file;
-        // Named as the engine names its temporary files, so a run cut short leaves nothing that
-        // the next start does not sweep away.
-        const fs::path staging = folder / (file + ".tmp-restore");
-        engine::WriteFileAtomic(staging, bytes);
-        staged.push_back({staging, target});
-    };
     try {
-        for (const auto& [name, list] : merged.lists) {
-            std::vector<std::uint8_t> bytes = ListBytes(list);
-            auto old = before.lists.find(name);
-            if (old != before.lists.end() && ListBytes(old->second) == bytes) continue;
-            stage(std::string(Utils::SavedFilePath(name).filename()), bytes);
-        }
-        for (const auto& [file, bytes] : merged.recordings) {
-            auto old = before.recordings.find(file);
-            if (old != before.recordings.end() && old->second == bytes) continue;
-            if (file.find('/') != std::string::npos || file.starts_with(".")) continue;
-            stage(file, bytes);
-        }
-        if (merged.restarts != before.restarts) {
-            const std::string text = RestartMarksToJsonImpl(merged.restarts).dump(1);
-            stage(kRestartsFile, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        for (const auto& [file, bytes] : plan.files) {
+            // Named as the engine names its temporary files, so a run cut short leaves nothing
+            // that the next start does not sweep away.
+            const fs::path staging = folder / (file + ".tmp-restore");
+            engine::WriteFileAtomic(staging, bytes);
+            staged.push_back({staging, folder / file});
         }
     } catch (...) {
         for (const Staged& s : staged) ::unlink(s.staging.c_str());
@@ -173,15 +200,17 @@ void WriteLocalProgress(const fs::path& folder, const ProgressSnapshot& before, 
         }
     }
     if (!staged.empty()) SyncFolder(folder);
-    if (merged.settings != before.settings) {
-        for (const auto& [key, value] : merged.settings.items()) {
-            if (before.settings.contains(key) && before.settings[key] == value) continue;
-            if (value.is_number_integer()) engine::SettingsStore::SetInt(key, value.get<int>());
-            else if (value.is_number()) engine::SettingsStore::SetFloat(key, value.get<float>());
-            else if (value.is_string()) engine::SettingsStore::SetString(key, value.get<std::string>());
-        }
-        engine::SettingsStore::Save();
+    if (plan.settings.empty()) return;
+    for (const auto& [key, value] : plan.settings) {
+        if (value.is_number_integer()) engine::SettingsStore::SetInt(key, value.get<int>());
+        else if (value.is_number()) engine::SettingsStore::SetFloat(key, value.get<float>());
+        else if (value.is_string()) engine::SettingsStore::SetString(key, value.get<std::string>());
     }
+    engine::SettingsStore::Save();
+}
+
+void WriteLocalProgress(const fs::path& folder, const ProgressSnapshot& before, const ProgressSnapshot& merged) {
+    ApplyLocalWrite(folder, PlanLocalWrite(before, merged));
 }
 
 json RestartMarksToJson(const std::map<std::string, RestartMarks, std::less<>>& marks) { return RestartMarksToJsonImpl(marks); }

@@ -37,6 +37,16 @@ struct ProgressSnapshot {
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> recordings;  // by file name
 };
 
+// What a file looked like when it was read, so a write can tell whether someone else (the
+// board's save) wrote it since. A file that was not there has no stamp.
+struct FileStamp {
+    std::int64_t modified = 0;
+    std::uintmax_t size = 0;
+    std::uintmax_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+using FileStamps = std::map<std::string, FileStamp, std::less<>>;
+
 // What a merge did, for the user's notice and the log.
 struct MergeReport {
     int picturesJoined = 0;   // a picture on both sides whose coloring was joined

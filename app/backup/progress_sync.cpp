@@ -79,6 +79,11 @@ void ProgressSync::Request() { requested_ = true; }
 
 void ProgressSync::CancelAll() {
     op_.reset();
+    // A join on its way only reads and packs; it is let finish rather than cut.
+    if (joining_.valid()) joining_.wait();
+    if (verifying_.valid()) verifying_.wait();
+    joining_ = {};
+    verifying_ = {};
     phase_ = Phase::Idle;
     round_ = 0;
 }
@@ -92,100 +97,142 @@ DavRequest ProgressSync::Base(const char* method) const {
     return r;
 }
 
+namespace {
+
+template <class T>
+bool Ready(const std::future<T>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+ProgressSync::Joined Join(const std::filesystem::path& folder, std::vector<std::uint8_t> body, bool none) {
+    ProgressSync::Joined j;
+    try {
+        ProgressSnapshot remote;
+        if (!none) remote = ReadArchive(body);
+        j.local = ReadLocalProgress(folder, &j.problems, &j.stamps, /*log=*/false);
+        j.merged = Merge(j.local, remote, &j.toLocal);
+        if (j.toLocal.changed) {
+            j.plan = PlanLocalWrite(j.local, j.merged);
+            j.writeLocal = !j.plan.empty();
+        }
+        MergeReport toRemote;
+        Merge(remote, j.merged, &toRemote);
+        if (none || toRemote.changed) j.upload = WriteArchive(j.merged);
+    } catch (const ArchiveError& e) {
+        // Someone else's file, or one that broke on the way: never written over.
+        j.failure = std::string("the copy on the server cannot be used: ") + e.what();
+    } catch (const std::exception& e) {
+        j.failure = std::string("the local progress cannot be joined: ") + e.what();
+    }
+    return j;
+}
+
+// Empty when the server's copy holds everything of ours; otherwise what is wrong or "behind".
+std::string Verify(const std::filesystem::path& folder, std::vector<std::uint8_t> body) {
+    try {
+        MergeReport toRemote;
+        Merge(ReadArchive(body), ReadLocalProgress(folder, nullptr, nullptr, false), &toRemote);
+        return toRemote.changed ? "behind" : "";
+    } catch (const ArchiveError& e) {
+        return std::string("the copy on the server cannot be used: ") + e.what();
+    } catch (const std::exception& e) {
+        return std::string("the local progress cannot be read: ") + e.what();
+    }
+}
+
+}  // namespace
+
 void ProgressSync::Poll(Clock::time_point now, bool mayWrite) {
     if (!client_ || !enabled()) return;
-    if (phase_ == Phase::Idle) {
-        if (requested_ && now >= retryAt_ && (mayWrite || !waitingForBoard_)) {
-            requested_ = false;
-            waitingForBoard_ = false;
-            round_ = 0;
-            StartRead(now);
-        }
-        return;
+    switch (phase_) {
+        case Phase::Idle:
+            if (requested_ && now >= retryAt_ && (mayWrite || !waitingForBoard_)) {
+                requested_ = false;
+                waitingForBoard_ = false;
+                round_ = 0;
+                StartRead();
+            }
+            return;
+        case Phase::Joining:
+            if (Ready(joining_)) OnJoined(joining_.get(), now, mayWrite);
+            return;
+        case Phase::Verifying:
+            if (Ready(verifying_)) {
+                const std::string why = verifying_.get();
+                if (why.empty()) return Succeed();
+                if (why != "behind") return Fail(why, now);
+                if (++round_ >= kMaxRounds) return Fail("the copy on the server keeps changing", now);
+                StartRead();
+            }
+            return;
+        default:
+            break;
     }
     if (!op_ || !op_->Poll()) return;
     const DavResponse r = op_->response();
     op_.reset();
-    switch (phase_) {
-        case Phase::Reading: OnRead(r, now, mayWrite); break;
-        case Phase::Writing: OnWritten(r, now); break;
-        case Phase::Checking: OnChecked(r, now); break;
-        case Phase::Idle: break;
-    }
+    if (phase_ == Phase::Reading) OnRead(r, now);
+    else if (phase_ == Phase::Writing) OnWritten(r, now);
+    else if (phase_ == Phase::Checking) OnChecked(r, now);
 }
 
-void ProgressSync::StartRead(Clock::time_point) {
+void ProgressSync::StartRead() {
     phase_ = Phase::Reading;
     op_ = client_->Start(Base("GET"));
 }
 
-std::optional<ProgressSnapshot> ProgressSync::RemoteOf(const DavResponse& r, Clock::time_point now) {
-    if (!r.error.empty()) {
-        Fail("the server cannot be reached (" + r.error + ")", now);
-        return std::nullopt;
-    }
-    if (r.status == 404) return ProgressSnapshot{};
-    if (r.status == 401 || r.status == 403) {
-        Fail("the server refused the user name or password", now);
-        return std::nullopt;
-    }
-    if (r.status < 200 || r.status > 299) {
-        Fail("the server answered " + std::to_string(r.status), now);
-        return std::nullopt;
-    }
-    try {
-        return ReadArchive(r.body);
-    } catch (const ArchiveError& e) {
-        // Someone else's file, or one that broke on the way: never written over.
-        Fail(std::string("the copy on the server cannot be used: ") + e.what(), now);
-        return std::nullopt;
-    }
+std::string ProgressSync::AnswerProblem(const DavResponse& r) {
+    if (!r.error.empty()) return "the server cannot be reached (" + r.error + ")";
+    if (r.status == 404) return {};
+    if (r.status == 401 || r.status == 403) return "the server refused the user name or password";
+    if (r.status < 200 || r.status > 299) return "the server answered " + std::to_string(r.status);
+    return {};
 }
 
-void ProgressSync::OnRead(const DavResponse& r, Clock::time_point now, bool mayWrite) {
-    std::optional<ProgressSnapshot> remote = RemoteOf(r, now);
-    if (!remote) return;
+void ProgressSync::OnRead(const DavResponse& r, Clock::time_point now) {
+    if (std::string why = AnswerProblem(r); !why.empty()) return Fail(why, now);
     etag_ = r.status == 404 ? std::string() : r.etag;
-    try {
-        const ProgressSnapshot local = ReadLocalProgress(folder_);
-        MergeReport toLocal;
-        ProgressSnapshot merged = Merge(local, *remote, &toLocal);
-        if (toLocal.changed) {
-            if (mayWrite) {
-                WriteLocalProgress(folder_, local, merged);
-                engine::Log::Info("sync: {} pictures joined, {} added, {} lists added from the server", toLocal.picturesJoined,
-                                  toLocal.picturesAdded, toLocal.listsAdded);
-                if (onLocalChanged) onLocalChanged(local, merged);
-            } else {
-                // The board holds a picture in memory and would write over what came in: this
-                // side takes it once the board is left; the server gets ours now.
-                waitingForBoard_ = true;
-                requested_ = true;
+    phase_ = Phase::Joining;
+    joining_ = std::async(std::launch::async, Join, folder_, r.body, r.status == 404);
+}
+
+void ProgressSync::OnJoined(Joined j, Clock::time_point now, bool mayWrite) {
+    if (!j.failure.empty()) return Fail(j.failure, now);
+    if (!j.problems.empty()) engine::Log::Warn("sync: {}", j.problems);
+    if (j.writeLocal) {
+        if (!mayWrite || !UnchangedSince(folder_, j.plan, j.stamps)) {
+            // The board holds a picture in memory and would write over what came in, or saved
+            // one since the join read it: this side takes the join later; the server gets ours now.
+            waitingForBoard_ = !mayWrite;
+            requested_ = true;
+        } else {
+            try {
+                ApplyLocalWrite(folder_, j.plan);
+            } catch (const std::exception& e) {
+                return Fail(std::string("the joined progress cannot be saved: ") + e.what(), now);
             }
+            engine::Log::Info("sync: {} pictures joined, {} added, {} lists added from the server", j.toLocal.picturesJoined,
+                              j.toLocal.picturesAdded, j.toLocal.listsAdded);
+            if (onLocalChanged) onLocalChanged(j.local, j.merged);
         }
-        MergeReport toRemote;
-        Merge(*remote, merged, &toRemote);
-        if (r.status != 404 && !toRemote.changed) return Succeed();
-        DavRequest put = Base("PUT");
-        put.body = WriteArchive(merged);
-        put.headers.push_back("Content-Type: application/zip");
-        put.headers.push_back(etag_.empty() ? "If-None-Match: *" : "If-Match: " + etag_);
-        phase_ = Phase::Writing;
-        op_ = client_->Start(std::move(put));
-    } catch (const std::exception& e) {
-        Fail(std::string("the local progress cannot be joined: ") + e.what(), now);
     }
+    if (j.upload.empty()) return Succeed();
+    DavRequest put = Base("PUT");
+    put.body = std::move(j.upload);
+    put.headers.push_back("Content-Type: application/zip");
+    put.headers.push_back(etag_.empty() ? "If-None-Match: *" : "If-Match: " + etag_);
+    phase_ = Phase::Writing;
+    op_ = client_->Start(std::move(put));
 }
 
 void ProgressSync::OnWritten(const DavResponse& r, Clock::time_point now) {
     if (r.error.empty() && r.status == 412) {
         // Another device wrote in between: read its copy and join again.
         if (++round_ >= kMaxRounds) return Fail("the copy on the server keeps changing", now);
-        return StartRead(now);
+        return StartRead();
     }
-    if (!r.error.empty()) return Fail("the server cannot be reached (" + r.error + ")", now);
-    if (r.status == 401 || r.status == 403) return Fail("the server refused the user name or password", now);
-    if (r.status < 200 || r.status > 299) return Fail("the server answered " + std::to_string(r.status), now);
+    if (std::string why = AnswerProblem(r); !why.empty()) return Fail(why, now);
+    if (r.status == 404) return Fail("the server answered 404", now);
     // Read back: a server that ignores conditional writes may have taken another device's
     // copy over ours at the same moment.
     phase_ = Phase::Checking;
@@ -193,17 +240,13 @@ void ProgressSync::OnWritten(const DavResponse& r, Clock::time_point now) {
 }
 
 void ProgressSync::OnChecked(const DavResponse& r, Clock::time_point now) {
-    std::optional<ProgressSnapshot> remote = RemoteOf(r, now);
-    if (!remote) return;
-    try {
-        MergeReport toRemote;
-        Merge(*remote, ReadLocalProgress(folder_), &toRemote);
-        if (!toRemote.changed) return Succeed();
-    } catch (const std::exception& e) {
-        return Fail(std::string("the local progress cannot be read: ") + e.what(), now);
+    if (std::string why = AnswerProblem(r); !why.empty()) return Fail(why, now);
+    if (r.status == 404) {
+        if (++round_ >= kMaxRounds) return Fail("the copy on the server keeps changing", now);
+        return StartRead();
     }
-    if (++round_ >= kMaxRounds) return Fail("the copy on the server keeps changing", now);
-    StartRead(now);
+    phase_ = Phase::Verifying;
+    verifying_ = std::async(std::launch::async, Verify, folder_, r.body);
 }
 
 void ProgressSync::Fail(std::string why, Clock::time_point now) {

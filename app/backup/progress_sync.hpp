@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/backup/dav_client.hpp"
+#include "app/backup/progress_files.hpp"
 #include "app/backup/progress_snapshot.hpp"
 
 namespace app::backup {
@@ -56,23 +58,41 @@ public:
     static constexpr std::chrono::seconds kFirstRetry{30};
     static constexpr int kMaxRounds = 5;
 
-private:
-    enum class Phase { Idle, Reading, Writing, Checking };
+    // What a worker thread made of the server's copy: the join and what to write where.
+    struct Joined {
+        std::string failure;
+        std::string problems;
+        ProgressSnapshot local, merged;
+        FileStamps stamps;
+        MergeReport toLocal;
+        bool writeLocal = false;
+        std::vector<std::uint8_t> upload;  // empty: the server holds all of ours
+        LocalWritePlan plan;
+    };
 
-    void StartRead(Clock::time_point now);
-    void OnRead(const DavResponse& r, Clock::time_point now, bool mayWrite);
+private:
+    // Reading and checking wait on the network; joining and verifying on a worker thread, as
+    // reading, joining and packing a user's lists takes longer than a frame.
+    enum class Phase { Idle, Reading, Joining, Writing, Checking, Verifying };
+
+    void StartRead();
+    void OnRead(const DavResponse& r, Clock::time_point now);
+    void OnJoined(Joined j, Clock::time_point now, bool mayWrite);
     void OnWritten(const DavResponse& r, Clock::time_point now);
     void OnChecked(const DavResponse& r, Clock::time_point now);
     void Fail(std::string why, Clock::time_point now);
     void Succeed();
     DavRequest Base(const char* method) const;
-    std::optional<ProgressSnapshot> RemoteOf(const DavResponse& r, Clock::time_point now);
+    // Empty when the answer carries a copy (or says there is none); otherwise why not.
+    static std::string AnswerProblem(const DavResponse& r);
 
     std::shared_ptr<DavClient> client_;
     std::filesystem::path folder_;
     SyncConfig config_;
     Phase phase_ = Phase::Idle;
     std::unique_ptr<DavOperation> op_;
+    std::future<Joined> joining_;
+    std::future<std::string> verifying_;  // empty: the server holds all of ours
     bool requested_ = false;
     bool waitingForBoard_ = false;
     int round_ = 0;

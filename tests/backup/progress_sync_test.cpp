@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <map>
 
 #include "app/backup/progress_archive.hpp"
@@ -69,6 +70,16 @@ private:
     };
 };
 
+// Polls until the sync is idle (its joins run on a worker thread), at most a few seconds.
+void PollUntilIdle(ProgressSync& sync, ProgressSync::Clock::time_point now, bool mayWrite = true) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    sync.Poll(now, mayWrite);
+    while (sync.busy() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sync.Poll(now, mayWrite);
+    }
+}
+
 struct Synced {
     std::shared_ptr<FakeServer> server;
     ProgressSync sync;
@@ -80,7 +91,7 @@ struct Synced {
     void Run(ProgressSync::Clock::time_point now = ProgressSync::Clock::now()) {
         device.Use();
         sync.Request();
-        for (int i = 0; i < 50; ++i) sync.Poll(now);
+        PollUntilIdle(sync, now);
         ASSERT_FALSE(sync.busy());
     }
 };
@@ -172,7 +183,7 @@ TEST(ProgressSync, AFailingServerChangesNothingHereAndIsTriedAgainLater) {
         *server = FakeServer();
         sa.sync.Poll(t0 + std::chrono::seconds(1));
         EXPECT_FALSE(sa.sync.busy());
-        for (int i = 0; i < 20; ++i) sa.sync.Poll(t0 + ProgressSync::kFirstRetry);
+        PollUntilIdle(sa.sync, t0 + ProgressSync::kFirstRetry);
         EXPECT_TRUE(sa.sync.failure().empty()) << sa.sync.failure();
         EXPECT_FALSE(server->body.empty());
     }
@@ -188,9 +199,13 @@ TEST(ProgressSync, WaitsWhileTheBoardHoldsAPicture) {
     b.Use();
     sb.sync.Request();
     const auto now = ProgressSync::Clock::now();
-    for (int i = 0; i < 10; ++i) sb.sync.Poll(now, /*mayWrite=*/false);
+    PollUntilIdle(sb.sync, now, /*mayWrite=*/false);
     EXPECT_EQ(b.Colored("Animals", 0), (std::vector<int>{3}));
-    for (int i = 0; i < 10; ++i) sb.sync.Poll(now, true);
+    PollUntilIdle(sb.sync, now, /*mayWrite=*/false);
+    EXPECT_FALSE(sb.sync.busy()) << "no new sync while the board is shown";
+    // The server has B's cell already.
+    EXPECT_EQ(ReadArchive(server->body).lists.at("Animals").newHolder.at(0)->isColored.at(3), 1);
+    PollUntilIdle(sb.sync, now, true);
     EXPECT_EQ(b.Colored("Animals", 0), (std::vector<int>{0, 3}));
 }
 
