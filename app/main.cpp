@@ -2,7 +2,9 @@
 //   pixelart [--headless] [--script FILE] [--data-dir DIR] [--frames N] [--size WxH] [--consent ANSWER]
 //            [--remote-config SOURCE] [--clock DATE] [--camera v4l2|none|synthetic[:SETTINGS]]
 //   pixelart [--data-dir DIR] --export-progress FILE | --import-progress FILE
+//   pixelart [--data-dir DIR] --print-sheet CATEGORY INDEX FILE.pdf
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +16,8 @@
 
 #include "app/backup/progress_transfer.hpp"
 #include "app/backup/sync_service.hpp"
+#include "app/finish/print_sheet_layout.hpp"
+#include "app/finish/print_sheet_source.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/data/save_retry.hpp"
 #include "app/data/user_notice.hpp"
@@ -47,6 +51,8 @@
 #include "platform/desktop/desktop_consent_library.hpp"
 #include "platform/desktop/desktop_file_dialogs.hpp"
 #include "platform/desktop/desktop_services.hpp"
+#include "platform/desktop/print_sheet_pdf.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/headless/termination.hpp"
 #include "platform/desktop/desktop_side.hpp"
@@ -60,6 +66,7 @@ constexpr const char* kUsage =
     "                [--clock YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]]\n"
     "                [--camera v4l2|none|synthetic[:KEY=VALUE,...]]\n"
     "       pixelart [--data-dir DIR] --export-progress FILE | --import-progress FILE\n"
+    "       pixelart [--data-dir DIR] --print-sheet CATEGORY INDEX FILE.pdf\n"
     "  --headless      no window: virtual clock, software drawing offscreen\n"
     "  --script FILE   play the commands in FILE (see the README)\n"
     "  --data-dir DIR  keep settings and saved pictures in DIR\n"
@@ -73,7 +80,9 @@ constexpr const char* kUsage =
     "                  count=N, size=WxH, delay=SECONDS, rotation=0|90|180|270, facing=front|back,\n"
     "                  image=FILE.png (last), e.g. synthetic:count=2,delay=0.5\n"
     "  --export-progress FILE  write the saved progress into one archive, without a window\n"
-    "  --import-progress FILE  join the progress of an archive into the saved progress\n";
+    "  --import-progress FILE  join the progress of an archive into the saved progress\n"
+    "  --print-sheet CATEGORY INDEX FILE.pdf  write a picture as a numbered sheet to print\n"
+    "                  (CATEGORY 0..9, 100 own pictures, 200 bonus, 300 the running event)\n";
 
 int Usage(const std::string& msg) {
     std::cerr << "pixelart: " << msg << "\n" << kUsage;
@@ -109,6 +118,11 @@ int main(int argc, char** argv) {
     std::optional<platform::ClockSetting> clock;
     std::shared_ptr<engine::CameraSystem> cameras = std::make_shared<platform::V4l2CameraSystem>();
     std::string exportProgress, importProgress;
+    struct PrintRequest {
+        long long category = 0, index = 0;
+        std::string file;
+    };
+    std::optional<PrintRequest> printSheet;
     if (const char* env = std::getenv("PIXELART_CLOCK"); env && *env) {
         clock = platform::ClockSetting::Parse(env);
         if (!clock) return Usage("PIXELART_CLOCK needs YYYY-MM-DD[THH:MM[:SS]][Z|+HH:MM|-HH:MM]");
@@ -159,6 +173,14 @@ int main(int argc, char** argv) {
             (a == "--export-progress" ? exportProgress : importProgress) = argv[i];
             if (!exportProgress.empty() && !importProgress.empty())
                 return Usage("--export-progress and --import-progress go one at a time");
+        } else if (a == "--print-sheet") {
+            PrintRequest r;
+            if (i + 3 >= argc || !ParseCount(argv[i + 1], r.category) || !ParseCount(argv[i + 2], r.index) ||
+                std::string_view(argv[i + 3]).empty())
+                return Usage("--print-sheet needs CATEGORY INDEX FILE.pdf");
+            r.file = argv[i + 3];
+            i += 3;
+            printSheet = r;
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -196,6 +218,28 @@ int main(int argc, char** argv) {
     } catch (const engine::StorageError& ex) {
         std::cerr << "pixelart: " << ex.what() << "\n";
         return 1;
+    }
+
+    if (printSheet) {
+        engine::SettingsStore::OpenDefault();
+        app::Language::LoadStoredLanguage();
+        const app::print_sheet::Source source =
+            app::print_sheet::LoadPicture(static_cast<int>(std::min(printSheet->category, 1LL << 30)), static_cast<int>(std::min(printSheet->index, 1LL << 30)));
+        if (!source.record) {
+            std::cerr << "pixelart: " << source.error << "\n";
+            return 1;
+        }
+        try {
+            const std::vector<std::uint8_t> pdf = platform::MakePrintSheetPdf(
+                *source.record, source.title, app::print_sheet::PaperForEnvironment([](const char* name) { return std::getenv(name); }));
+            engine::WriteFileAtomic(printSheet->file, pdf);
+        } catch (const std::exception& ex) {
+            std::cerr << "pixelart: the print sheet could not be written: " << ex.what() << "\n";
+            return 1;
+        }
+        std::cout << "pixelart: wrote the print sheet of \"" << source.title << "\" (" << source.record->width << " x "
+                  << source.record->height << " cells) to " << printSheet->file << "\n";
+        return 0;
     }
 
     if (!exportProgress.empty() || !importProgress.empty()) {

@@ -8,6 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   librsvg2-bin xvfb xauth ccache zenity libnotify-bin libv4l-dev
+  libcairo2-dev poppler-utils
   libzip-dev libsecret-1-dev rclone
 )
 missing=()

@@ -6,7 +6,9 @@
 #include "app/finish/custimize_controls.hpp"
 #include "app/finish/save_photo_helper.hpp"
 #include "app/finish/slot_button.hpp"
+#include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
+#include "app/services/communication_controller.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/shell_parts.hpp"
 #include "engine/ui/button.hpp"
@@ -18,6 +20,7 @@ void FinishedPhotoChooseActionController::Start() {
     BindThroughSlot(shareButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::ShareClicked);
     BindThroughSlot(homeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::HomeClicked);
     BindThroughSlot(saveButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::SaveClicked);
+    BindThroughSlot(printButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::PrintClicked);
 }
 
 void FinishedPhotoChooseActionController::CustimizeClicked() {
@@ -36,6 +39,15 @@ void FinishedPhotoChooseActionController::HomeClicked() {
 
 void FinishedPhotoChooseActionController::SaveClicked() {
     if (SavePhotoHelper* saver = SavePhotoHelper::savePhotoHelper) saver->TakeScreenShotAndSavePhoto();
+}
+
+void FinishedPhotoChooseActionController::PrintClicked() {
+    PlayClick();
+    const int code = PixelArt::currentCategory, index = PixelArt::currentImage;
+    const AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
+    const std::shared_ptr<PixelArtPhotoHolder> record = gallery ? gallery->RecordAt(code, index) : nullptr;
+    if (CommunicationController* bridge = CommunicationController::communicationController; bridge && record)
+        bridge->PrintSheet(*record, MyWorksChooseActionDialog::TitleOf(code, index));
 }
 
 void FinishedChooseActionDialog::Start() {

@@ -6,7 +6,7 @@
 
 namespace app {
 
-// The action bar under a finished picture: customize, share, save to the gallery, home. One
+// The action bar under a finished picture: customize, share, save to the gallery, print, home. One
 // instance, in `finishedPhotoChooseActionController`.
 class FinishedPhotoChooseActionController : public engine::BehaviourT<FinishedPhotoChooseActionController>, public engine::InstanceSlot<FinishedPhotoChooseActionController> {
 public:
@@ -18,12 +18,13 @@ public:
     engine::Node* shareButton = nullptr;
     engine::Node* homeButton = nullptr;
     engine::Node* saveButton = nullptr;
+    engine::Node* printButton = nullptr;
 
     FinishedPhotoChooseActionController() = default;
     FinishedPhotoChooseActionController(const FinishedPhotoChooseActionController& other)
         : engine::BehaviourT<FinishedPhotoChooseActionController>(other), engine::InstanceSlot<FinishedPhotoChooseActionController>(other),
           bar(other.bar), custimizeButton(other.custimizeButton), shareButton(other.shareButton), homeButton(other.homeButton),
-          saveButton(other.saveButton) {}
+          saveButton(other.saveButton), printButton(other.printButton) {}
 
     void Activate(bool show) {
         if (engine::Node* n = bar ? bar : node()) n->SetActive(show);
@@ -33,6 +34,8 @@ public:
     void HomeClicked();
     // Public for the platform bridge's entry point as well as the save button.
     void SaveClicked();
+    // The picture on the board as a numbered sheet to print.
+    void PrintClicked();
 
 protected:
     void Start() override;

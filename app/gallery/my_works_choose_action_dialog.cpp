@@ -14,6 +14,8 @@
 #include "app/gallery/picture_titles.hpp"
 #include "app/gallery/special_category_controller.hpp"
 #include "app/data/utils.hpp"
+#include "app/services/communication_controller.hpp"
+#include "app/shell/shell_parts.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
 #include "app/shell/screen_controler.hpp"
@@ -71,6 +73,13 @@ void MyWorksChooseActionDialog::Start() {
     Bind(deleteButton, &MyWorksChooseActionDialog::DeleteClicked);
     Bind(shareButton, &MyWorksChooseActionDialog::ShareClicked);
     Bind(restartAndOpenButton, &MyWorksChooseActionDialog::RestartClicked);
+    Bind(printButton, &MyWorksChooseActionDialog::PrintClicked);
+}
+
+void MyWorksChooseActionDialog::PrintClicked() {
+    PlayClick();
+    if (CommunicationController* bridge = CommunicationController::communicationController; bridge && tempHolder)
+        bridge->PrintSheet(*tempHolder, TitleOf(currentCategory, currentPhoto));
 }
 
 void MyWorksChooseActionDialog::ActivateDialog(bool show) {

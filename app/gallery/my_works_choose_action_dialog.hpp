@@ -35,6 +35,7 @@ public:
     engine::Node* shareButton = nullptr;
     engine::Node* deleteButton = nullptr;
     engine::Node* continueButton = nullptr;
+    engine::Node* printButton = nullptr;
 
     // The picture the dialog acts on.
     std::shared_ptr<PixelArtPhotoHolder> tempHolder;
@@ -54,7 +55,7 @@ public:
         : engine::BehaviourT<MyWorksChooseActionDialog>(other), engine::InstanceSlot<MyWorksChooseActionDialog>(other),
           closeButton(other.closeButton), addTextureButton(other.addTextureButton),
           restartAndOpenButton(other.restartAndOpenButton), shareButton(other.shareButton),
-          deleteButton(other.deleteButton), continueButton(other.continueButton), tempHolder(other.tempHolder),
+          deleteButton(other.deleteButton), continueButton(other.continueButton), printButton(other.printButton), tempHolder(other.tempHolder),
           previewImage(other.previewImage), titleText(other.titleText), detailsText(other.detailsText),
           progressFill(other.progressFill) {}
 
@@ -77,6 +78,8 @@ public:
     void RestartClicked();
     void ShareClicked();
     void DeleteClicked();
+    // The chosen picture as a numbered sheet to print; the dialog stays open.
+    void PrintClicked();
 
 protected:
     void Start() override;

@@ -82,6 +82,7 @@ FinishParts LoadFinish(engine::Node* coloringScreen, engine::Node* services) {
     actions->shareButton = Require(actionsNode, "Row/Share", finishFile);
     actions->saveButton = Require(actionsNode, "Row/Save", finishFile);
     actions->homeButton = Require(actionsNode, "Row/Home", finishFile);
+    actions->printButton = Require(actionsNode, "Row/Print", finishFile);
     parts.actions = actions;
 
     engine::Node* bar = Require(canvas, "CustomizeBar", finishFile);

@@ -143,6 +143,7 @@ ShellParts LoadShell(MyWorksController* myWorks) {
         s.myWorksDialog->restartAndOpenButton = card->Find("Actions/Restart");
         s.myWorksDialog->shareButton = card->Find("Actions/Share");
         s.myWorksDialog->deleteButton = card->Find("Actions/Delete");
+        s.myWorksDialog->printButton = card->Find("Actions/Print");
         s.myWorksDialog->previewImage = PartOf<engine::RawImage>(card, "Preview/Picture");
         s.myWorksDialog->titleText = PartOf<engine::Text>(card, "Title");
         s.myWorksDialog->detailsText = PartOf<engine::Text>(card, "Details");

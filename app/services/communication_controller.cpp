@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/data/pixel_art_photo_holder.hpp"
 #include "app/data/time_string.hpp"
 #include "app/data/user_notice.hpp"
 #include "app/finish/finished_photo_choose_action_controller.hpp"
@@ -28,6 +29,8 @@
 #include "engine/core/node.hpp"
 #include "engine/core/wall_clock.hpp"
 #include "engine/render/box_span.hpp"
+#include "engine/io/atomic_file.hpp"
+#include "engine/io/data_folder.hpp"
 #include "engine/io/settings_store.hpp"
 #include "engine/io/read_file.hpp"
 #include "engine/render/exif_orientation.hpp"
@@ -45,6 +48,9 @@ constexpr int kTextSaved = 95;
 // Photos larger than this are refused from their header, before any pixel is decoded.
 constexpr engine::ImageLimits kPickedImageLimits{8192, 64'000'000};
 constexpr int kPhotoUnusableText = 97;
+constexpr int kTextPrinted = 129;
+constexpr int kTextPrintFailed = 130;
+constexpr const char* kPrintFile = "print_sheet.pdf";
 
 // "PixelArt_" and the local time in hours and minutes; the gallery adds a suffix when the name is taken.
 std::string GalleryName() {
@@ -215,6 +221,36 @@ void CommunicationController::SaveImage(const std::string& path, int savedText) 
         MiscellaneousHelper::Library().ToastMessage(text.empty() ? kSavedToast : text);
     } else
         engine::Log::Info("the picture could not be saved to the gallery");
+}
+
+bool CommunicationController::PrintSheet(const PixelArtPhotoHolder& record, const std::string& title) {
+    PlatformServices& services = PlatformServices::Current();
+    auto fail = [](const std::string& why) {
+        engine::Log::Error("the print sheet could not be made: {}", why);
+        MiscellaneousHelper::Library().ToastMessage(XmlParserController::ReturnLocalizedText(kTextPrintFailed));
+        return false;
+    };
+    std::vector<std::uint8_t> pdf;
+    try {
+        pdf = services.PrintSheetPdf(record, title);
+    } catch (const std::exception& ex) {
+        return fail(ex.what());
+    }
+    if (pdf.empty()) return fail("this platform makes no print sheets");
+    // Written whole beside the other files the app hands out, then copied into the album.
+    const std::filesystem::path file = engine::DataFolder::File(kPrintFile);
+    try {
+        engine::WriteFileAtomic(file, pdf);
+    } catch (const std::exception& ex) {
+        return fail(ex.what());
+    }
+    const std::string base = GalleryName();
+    const std::optional<std::string> saved = services.SaveImageToGallery(file.string(), kGalleryAlbum, "PixelArt_Print" + base.substr(base.find('_')));
+    if (!saved) return fail("it could not be saved to the pictures folder");
+    engine::Log::Info("print sheet of {} x {} cells saved as {}", record.width, record.height, *saved);
+    MiscellaneousHelper::Library().ToastMessage(XmlParserController::ReturnLocalizedText(kTextPrinted));
+    services.OpenDocument(*saved);
+    return true;
 }
 
 void CommunicationController::LogEventToAnalytics(std::string_view eventName) {

@@ -17,6 +17,8 @@ class Texture2D;
 
 namespace app {
 
+struct PixelArtPhotoHolder;
+
 // The bridge to the device and to outside services. App logic calls it for vibration, links,
 // rating, sharing, the photo gallery, the clipboard, notifications and analytics; the device side
 // calls its entry points by name with one string. It wakes in the second scene, picks the
@@ -85,6 +87,9 @@ public:
     void SaveImage(const std::string& path);
     // The same with the toast of text number `savedText` (a time-lapse is no photo).
     void SaveImage(const std::string& path, int savedText);
+    // Writes the picture's print sheet (a PDF) into the gallery's album and shows it with the
+    // desktop's viewer; a toast says where it went, or that it failed. True when it was written.
+    bool PrintSheet(const PixelArtPhotoHolder& record, const std::string& title);
     bool CheckIfAppIsInstaled(const std::string& packageName) { return MiscellaneousHelper::Library().IsPackageInstalled(packageName); }
     void CopyToClipboard(const std::string& data) { MiscellaneousHelper::Library().CopyTextToClipboard(data); }
     // The picture-started note; nothing is sent for it.

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
+
+struct PixelArtPhotoHolder;
 
 // The device services the bridge forwards to besides the device library: the store's review,
 // the share sheet, the photo gallery's saver and picker, and the local clock's offset. Every answer
@@ -35,6 +39,13 @@ public:
                                                           const std::string& /*baseName*/) {
         return std::nullopt;
     }
+    // The picture as a paper color-by-number (a PDF on the locale's paper, headed by `title`);
+    // empty where the platform cannot make one. May throw when drawing fails.
+    virtual std::vector<std::uint8_t> PrintSheetPdf(const PixelArtPhotoHolder& /*record*/, const std::string& /*title*/) {
+        return {};
+    }
+    // Shows a document with the desktop's viewer; false when none could be started.
+    virtual bool OpenDocument(const std::string& /*path*/) { return false; }
     // Lets the user pick one image; the path, or nullopt when cancelled or impossible.
     virtual void PickImage(std::function<void(std::optional<std::string> path)> done) { done(std::nullopt); }
     // Seconds to add to UTC for local time at a moment (not only now: a daylight-saving change

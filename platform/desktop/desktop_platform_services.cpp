@@ -15,7 +15,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/finish/print_sheet_layout.hpp"
 #include "app/photo/file_dialogs.hpp"
+#include "platform/desktop/print_sheet_pdf.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/read_file.hpp"
@@ -93,6 +95,30 @@ bool DesktopPlatformServices::Start(const std::vector<std::string>& argv, const 
         return false;
     }
     helpers_.push_back(std::move(*p));
+    return true;
+}
+
+std::vector<std::uint8_t> DesktopPlatformServices::PrintSheetPdf(const app::PixelArtPhotoHolder& record, const std::string& title) {
+    return MakePrintSheetPdf(record, title, app::print_sheet::PaperForEnvironment([this](const char* name) { return Env(name); }));
+}
+
+bool DesktopPlatformServices::OpenDocument(const std::string& path) {
+    if (!IsSafePath(path)) {
+        engine::Log::Warn("not opening a document with an unusable path");
+        return false;
+    }
+    const std::vector<std::string> argv{"xdg-open", path};
+    if (logHelpersOnly) {
+        engine::Log::Info("would start: xdg-open {}", path);
+        return true;
+    }
+    const std::optional<std::string_view> searchPath = Env("PATH") ? std::optional<std::string_view>(Env("PATH")) : std::nullopt;
+    if (!starter && !FindOnPath("xdg-open", searchPath)) {
+        engine::Log::Info("no document viewer to start (xdg-open is missing); the sheet is at {}", path);
+        return false;
+    }
+    if (!Start(argv, {})) return false;
+    engine::Log::Info("started: xdg-open {}", path);
     return true;
 }
 

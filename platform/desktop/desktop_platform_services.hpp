@@ -24,6 +24,8 @@ namespace platform {
 // - gallery saver: copies the picture into the pictures folder's ALBUM under a name no other file
 //   has, through a temporary file, so nothing is ever overwritten or left half-written;
 // - gallery picker: the desktop's file dialog (zenity or kdialog), polled once a frame;
+// - print sheets: a PDF drawn with cairo on Letter or A4 after the locale (LC_ALL, LC_PAPER,
+//   LANG), shown with xdg-open (a headless run only logs it);
 // - local offsets from the system's time zone rules (reminders go through DesktopNotifications).
 // File paths from outside are checked (no leading '-', no control characters, bounded length).
 class DesktopPlatformServices final : public app::PlatformServices {
@@ -46,6 +48,8 @@ public:
     void Share(const ShareRequest& request) override;
     std::optional<std::string> SaveImageToGallery(const std::string& path, const std::string& album,
                                                   const std::string& baseName) override;
+    std::vector<std::uint8_t> PrintSheetPdf(const app::PixelArtPhotoHolder& record, const std::string& title) override;
+    bool OpenDocument(const std::string& path) override;
     void PickImage(std::function<void(std::optional<std::string> path)> done) override;
     int LocalOffsetAt(long long utcSeconds) override;
     void Tick() override;

@@ -40,6 +40,14 @@ public:
                                                   const std::string& baseName) override {
         return desktop.SaveImageToGallery(path, album, baseName);
     }
+    std::vector<std::uint8_t> PrintSheetPdf(const PixelArtPhotoHolder& record, const std::string& title) override {
+        return desktop.PrintSheetPdf(record, title);
+    }
+    std::vector<std::string> opened;  // documents shown in the viewer
+    bool OpenDocument(const std::string& path) override {
+        opened.push_back(path);
+        return true;
+    }
 };
 
 // A device with toasts and a list of installed apps.

@@ -406,3 +406,46 @@ TEST_F(FinishTest, RestartOnTheCustomizationBarColorsThePictureAnew) {
 
 }  // namespace
 }  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST_F(FinishTest, PrintWritesASheetIntoTheAlbumAndShowsItFromTheActionsAndFromMyWorks) {
+    FinishAndContinue();
+    runner->SetWallTime(engine::WallClock::TimePoint(std::chrono::hours(24 * 20000 + 9)));
+    const std::filesystem::path album = temp.path() / "Pictures" / "PixelArt";
+    Press((std::string(kActions) + "/Row/Print").c_str());
+    runner->RunFrames(2);
+    EXPECT_TRUE(Showing(kActions)) << "printing leaves the action bar";
+    ASSERT_EQ(Files(album), (std::vector<std::string>{"PixelArt_Print_09-00.pdf"}));
+    const std::vector<std::uint8_t> pdf = engine::ReadFileBytes(album / "PixelArt_Print_09-00.pdf", 1u << 20);
+    ASSERT_GT(pdf.size(), 5u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+    EXPECT_EQ(device->toasts, (std::vector<std::string>{"Print sheet saved to the pictures folder."}));
+    EXPECT_EQ(services->opened, (std::vector<std::string>{(album / "PixelArt_Print_09-00.pdf").string()}));
+
+    // The same picture from its My Works card; the dialog stays open and the sheet gets a name of its own.
+    ScreenControler::screenController->ActivateCategoriesScreen();
+    runner->RunFrames(2);
+    AllCategoriesController::allCategoriesController->OpenChooseActionDialogMyWorks("Animals0");
+    runner->RunFrames(2);
+    ASSERT_TRUE(Showing("DialogLayer/MyWorksDialog/Card/Actions/Print"));
+    Press("DialogLayer/MyWorksDialog/Card/Actions/Print");
+    runner->RunFrames(2);
+    EXPECT_TRUE(Showing("DialogLayer/MyWorksDialog"));
+    EXPECT_EQ(Files(album), (std::vector<std::string>{"PixelArt_Print_09-00 (2).pdf", "PixelArt_Print_09-00.pdf"}));
+    EXPECT_EQ(services->opened.size(), 2u);
+
+    // An album that cannot be written says so and opens nothing.
+    std::filesystem::remove_all(album);
+    std::ofstream(album.string()) << "not a folder";
+    engine::ScopedLogCapture log;
+    Press("DialogLayer/MyWorksDialog/Card/Actions/Print");
+    runner->RunFrames(2);
+    EXPECT_EQ(device->toasts.back(), "The print sheet could not be made.");
+    EXPECT_EQ(services->opened.size(), 2u);
+    EXPECT_TRUE(log.Contains("the print sheet could not be made", engine::LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace app::test

@@ -225,4 +225,37 @@ TEST_F(AppProcess, AnEmptyDataFolderOptionIsAnError) {
     }
 }
 
+TEST_F(AppProcess, PrintSheetWritesAPdfOfACataloguePictureWithoutAWindow) {
+    const fs::path pdf = dir / "sheet.pdf";
+    Child c = Spawn({Binary().string(), "--data-dir", Data().string(), "--print-sheet", "0", "0", pdf.string()}, Log(),
+                    {"LANG=en_US.UTF-8", "LC_ALL=", "LC_PAPER="});
+    Wait(c);
+    ASSERT_EQ(c.Code(), 0) << Read(Log());
+    EXPECT_NE(Read(Log()).find("pixelart: wrote the print sheet of"), std::string::npos) << Read(Log());
+    const std::string head = Read(pdf).substr(0, 5);
+    EXPECT_EQ(head, "%PDF-");
+    EXPECT_NE(Read(pdf).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos) << "Letter for a US locale";
+
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"--print-sheet", "0", "100000", (dir / "x.pdf").string()}, 1, "no picture at category 0, index 100000"},
+        {{"--print-sheet", "42", "0", (dir / "x.pdf").string()}, 1, "there is no category 42"},
+        {{"--print-sheet", "0", "0"}, 2, "--print-sheet needs CATEGORY INDEX FILE.pdf"},
+        {{"--print-sheet", "zero", "0", (dir / "x.pdf").string()}, 2, "--print-sheet needs CATEGORY INDEX FILE.pdf"},
+        {{"--print-sheet", "0", "0", (pdf / "x.pdf").string()}, 1, "the print sheet could not be written"},  // under a file
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> argv{Binary().string(), "--data-dir", Data().string()};
+        argv.insert(argv.end(), k.args.begin(), k.args.end());
+        Child bad = Spawn(argv, Log());
+        Wait(bad);
+        EXPECT_EQ(bad.Code(), k.code) << k.args[1];
+        EXPECT_NE(Read(Log()).find(k.says), std::string::npos) << Read(Log());
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+}
+
 }  // namespace
