@@ -45,6 +45,8 @@ constexpr const char* kMainScene = "MainScene";
 constexpr const char* kGalleryAlbum = "PixelArt";
 constexpr const char* kSavedToast = "Photo saved to gallery.";
 constexpr int kTextSaved = 95;
+constexpr const char* kCopiedToast = "Copied!";
+constexpr int kTextCopied = 56;
 // Photos larger than this are refused from their header, before any pixel is decoded.
 constexpr engine::ImageLimits kPickedImageLimits{8192, 64'000'000};
 constexpr int kPhotoUnusableText = 97;
@@ -140,14 +142,38 @@ void CommunicationController::RateApp() {
 }
 
 void CommunicationController::ShareApp(const std::string& text) {
-    PlatformServices::Current().Share({text, storePageUrl, "", "", "", ""});
+    if (!PlatformServices::Current().HasShareSheet()) {
+        // No share sheet: the message and the link go to the clipboard, as the tag does.
+        CopyToClipboard(storePageUrl.empty() ? text : text + "\n" + storePageUrl);
+        const std::string copied = XmlParserController::ReturnLocalizedText(kTextCopied);
+        MiscellaneousHelper::Library().ToastMessage(copied.empty() ? kCopiedToast : copied);
+        return;
+    }
+    PlatformServices::Current().Share({text, storePageUrl, "", "", "", "", {}});
 }
 
 void CommunicationController::SharePhoto(const std::string& path, const char* targetApp) {
-    PlatformServices::Current().Share({shareText, "", path, targetApp, kGalleryAlbum, GalleryName()});
+    PlatformServices::ShareRequest request{shareText, "", path, targetApp, kGalleryAlbum, GalleryName(), {}};
+    if (!PlatformServices::Current().HasShareSheet()) {
+        // Whatever helpers the desktop has (or none), the picture is in the album: say so.
+        request.kept = [](bool saved) {
+            if (!saved) return;
+            const std::string text = XmlParserController::ReturnLocalizedText(kTextSaved);
+            MiscellaneousHelper::Library().ToastMessage(text.empty() ? kSavedToast : text);
+        };
+    }
+    PlatformServices::Current().Share(request);
 }
 
 bool CommunicationController::OpenLink(const std::string& url) { return OpenWebLink(url); }
+
+bool CommunicationController::OpenStoreLink(const std::string& url) {
+    if (url.empty()) {
+        engine::Log::Info("no store address is configured in this build; nothing to open");
+        return false;
+    }
+    return OpenLink(url);
+}
 
 std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize,
                                                                           std::string* error) {

@@ -27,10 +27,11 @@ class CommunicationController : public engine::BehaviourT<CommunicationControlle
 public:
     static constexpr engine::Instance<CommunicationController> communicationController{};
 
-    // Web pages the menu opens. Settings of the build, not of the user.
+    // Web pages the menu opens. Settings of the build, not of the user. The store's pages are
+    // opened (and the store page shared) only once a build gives a real address for them.
     std::string privacyPolicyUrl = "https://quillamon.example/privacy";
-    std::string moreAppsUrl = "https://quillamon.example/apps";
-    std::string storePageUrl = "https://quillamon.example/app";
+    std::string moreAppsUrl;
+    std::string storePageUrl;
     // Shown with every shared picture.
     std::string shareText = "Quillamon";
     // Longest side of a picked or dropped photo once loaded.
@@ -62,7 +63,7 @@ public:
     bool IsPermisionsGrantedForSavePhoto() const { return true; }
     // One short device vibration.
     void Vibrate() { MiscellaneousHelper::Library().Vibrate(); }
-    void MoreApps() { OpenLink(moreAppsUrl); }
+    void MoreApps() { OpenStoreLink(moreAppsUrl); }
     void PrivacyPolicy() { OpenLink(privacyPolicyUrl); }
     // The analytics and review services are reached through these; a platform or a test puts
     // its own bridge in the slot to see them.
@@ -99,7 +100,9 @@ public:
     // logged. False when the link was refused or could not be opened.
     bool OpenLink(const std::string& url);
     // This app's page in the store.
-    bool OpenStorePage() { return OpenLink(storePageUrl); }
+    bool OpenStorePage() { return OpenStoreLink(storePageUrl); }
+    // A store address of the build; false, and only a log line, while the build has none.
+    bool OpenStoreLink(const std::string& url);
     // Loads a picked or dropped photo for display: a regular file only, refused when its header
     // says it is over 8192 pixels a side or 64 megapixels, turned as its Exif orientation says,
     // scaled down to at most `maxSize` on its longer side. Null, with the reason in `error` when

@@ -25,6 +25,9 @@ public:
         // and the name to save it under (made unique there).
         std::string album;
         std::string saveAs;
+        // Called by a platform without a share sheet once it has kept the picture in the album
+        // (true) or could not (false), so the app can say what was done.
+        std::function<void(bool savedToAlbum)> kept;
     };
 
     virtual ~PlatformServices() = default;
@@ -33,6 +36,9 @@ public:
     virtual void RequestReviewFlow(std::function<void(bool ok)> done) { done(false); }
     virtual void LaunchReviewFlow(std::function<void(bool ok)> done) { done(false); }
     virtual void Share(const ShareRequest& /*request*/) {}
+    // False where there is no share sheet (a desktop): the app then does what it can itself
+    // (the clipboard) and says so.
+    virtual bool HasShareSheet() const { return true; }
     // Copies the image at `path` into the gallery's `album` under a name made from `baseName`
     // that no other picture has; the path it got, or nullopt when it failed.
     virtual std::optional<std::string> SaveImageToGallery(const std::string& /*path*/, const std::string& /*album*/,

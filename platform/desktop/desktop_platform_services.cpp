@@ -133,6 +133,7 @@ void DesktopPlatformServices::Share(const ShareRequest& r) {
     // No share sheet here: the picture goes where the user can pick it up.
     const std::optional<std::string> saved =
         SaveImageToGallery(r.imagePath, r.album.empty() ? "PixelArt" : r.album, r.saveAs.empty() ? "PixelArt" : r.saveAs);
+    if (r.kept) r.kept(saved.has_value());
     if (!saved) {
         engine::Log::Error("cannot share the picture: it could not be saved");
         return;

@@ -46,6 +46,7 @@ public:
     void RequestReviewFlow(std::function<void(bool ok)> done) override { done(true); }
     void LaunchReviewFlow(std::function<void(bool ok)> done) override { done(true); }
     void Share(const ShareRequest& request) override;
+    bool HasShareSheet() const override { return false; }
     std::optional<std::string> SaveImageToGallery(const std::string& path, const std::string& album,
                                                   const std::string& baseName) override;
     std::vector<std::uint8_t> PrintSheetPdf(const app::PixelArtPhotoHolder& record, const std::string& title) override;

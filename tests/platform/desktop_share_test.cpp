@@ -46,7 +46,7 @@ struct Desktop {
         dir.Write("Photo.png", "picture bytes");
     }
     app::PlatformServices::ShareRequest Request() {
-        return {"Quillamon", "", (dir / "Photo.png").string(), "", "PixelArt", "PixelArt_10-30"};
+        return {"Quillamon", "", (dir / "Photo.png").string(), "", "PixelArt", "PixelArt_10-30", {}};
     }
 };
 

@@ -94,6 +94,8 @@ public:
         return true;
     }
     void ToastMessage(const std::string& m) override { toasts.push_back(m); }
+    std::string clipboard;
+    void CopyTextToClipboard(const std::string& text) override { clipboard = text; }
 };
 
 TEST(AppReview, TheStoresQuickAnswerFallsBackByWhereTheRequestCameFrom) {
@@ -126,6 +128,7 @@ TEST(AppReview, TheStoresQuickAnswerFallsBackByWhereTheRequestCameFrom) {
         });
         engine::SceneManager::LoadScene("Bridge");
         runner.RunFrames(2);
+        bridge->storePageUrl = "https://store.test/app";  // the store page opens only with an address
         if (c.fromSettings)
             bridge->RateApp();
         else
@@ -169,6 +172,47 @@ TEST(GallerySave, EverySaveGetsANameOfItsOwnAndTheToastOnlyOnSuccess) {
     // The headless clock says 12:00; a file name gets no colon.
     EXPECT_EQ(names, (std::vector<std::string>{"PixelArt_12-00 (2).png", "PixelArt_12-00.png"}));
     EXPECT_EQ(device->toasts, (std::vector<std::string>{"Photo saved to gallery.", "Photo saved to gallery."}));
+    PlatformServices::Install(nullptr);
+    MiscellaneousHelper::Install(nullptr);
+}
+
+// On a desktop "Share the app" only wrote a log line, and "More options" said nothing when no
+// clipboard tool or file manager was there: each now says what was done.
+TEST(DesktopShare, SharingTellsWhatWasDoneWithoutAShareSheet) {
+    engine_test::TempDir dir;
+    dir.Write("picture.png", "picture bytes");
+    auto services = std::make_shared<platform::DesktopPlatformServices>();
+    services->picturesFolder = dir / "Pictures";
+    services->environment = [](const char* name) -> const char* { return std::string_view(name) == "PATH" ? "/nonexistent" : nullptr; };
+    struct Case {
+        const char* what;
+        std::string storePage;
+        std::function<void(CommunicationController&)> act;
+        std::string clipboard, toast;
+    };
+    const std::vector<Case> cases = {
+        {"share the app", "", [](CommunicationController& b) { b.ShareApp("Color with me!"); }, "Color with me!", "Copied!"},
+        {"share the app with a store page", "https://store.test/app", [](CommunicationController& b) { b.ShareApp("Color with me!"); },
+         "Color with me!\nhttps://store.test/app", "Copied!"},
+        {"more options, no helpers", "", [&](CommunicationController& b) { b.SharePhotoDefault((dir / "picture.png").string()); }, "",
+         "Photo saved to gallery."},
+        {"more options, nothing to save", "", [&](CommunicationController& b) { b.SharePhotoDefault((dir / "missing.png").string()); },
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = std::make_shared<RecordingDevice>();
+        PlatformServices::Install(services);
+        MiscellaneousHelper::Install(device);
+        {
+            platform::HeadlessRunner runner;
+            CommunicationController bridge;
+            bridge.storePageUrl = c.storePage;
+            c.act(bridge);
+        }
+        EXPECT_EQ(device->clipboard, c.clipboard);
+        EXPECT_EQ(device->toasts, c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast});
+    }
     PlatformServices::Install(nullptr);
     MiscellaneousHelper::Install(nullptr);
 }

@@ -239,6 +239,12 @@ TEST_F(ShellTest, TheSideMenuOpensTheTutorialWithoutAdvancingItAndClosesItself) 
 }
 
 TEST_F(ShellTest, MenuLinksAndSharingGoThroughTheBridge) {
+    // The store's pages open only with a real address; the build gives none by default.
+    OpenDrawer();
+    Press("SideMenu/Panel/Inner/Items/MoreAppsButton");
+    runner->RunSeconds(0.3);
+    EXPECT_TRUE(library->opened.empty());
+    CommunicationController::communicationController->moreAppsUrl = "https://store.test/apps";
     OpenDrawer();
     Press("SideMenu/Panel/Inner/Items/PrivacyPolicyButton");
     runner->RunSeconds(0.3);
