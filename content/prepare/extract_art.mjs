@@ -68,7 +68,7 @@ for (const line of lines) {
   const [list, source, , title] = line.split('\t');
   const colon = source.indexOf(':');
   const kind = source.slice(0, colon), name = source.slice(colon + 1);
-  if (kind === 'mandala' || kind === 'anime') {
+  if (['mandala', 'anime', 'popart', 'garment'].includes(kind)) {
     credits.push({ list, name: title, ...own, source: `${kind}:${name}`,
       changes: 'drawn by our own generator for its grid' });
     continue;
@@ -89,7 +89,7 @@ for (const line of lines) {
     licenceUrl: data.info.license.url,
     licenceFile: sets[kind].licenceFile,
     source: `${data.info.name}: ${name}`,
-    changes: 'rendered to a bitmap and converted to a grid of numbered cells; rare colours merged into a neighbour',
+    changes: 'rendered to a bitmap and converted to a grid of numbered cells; colours evened out, close and rare colours merged, single-cell specks cleared, light drawings outlined',
   });
 }
 writeIfChanged(creditsFile, JSON.stringify(credits, null, 1) + '\n');

@@ -126,6 +126,65 @@ TEST(Measure, CountsIsolatedCellsAndHoldsColoursAgainstTheReference) {
     EXPECT_EQ(TileDifficulty(5000), 2);
 }
 
+TEST(MergeCloseColours, ColoursAUserCannotTellApartBecomeTheMoreUsedOne) {
+    const Color red{0.9f, 0.1f, 0.1f}, nearRed{0.92f, 0.12f, 0.1f}, blue{0, 0, 1}, navy{0.05f, 0.05f, 0.6f};
+    auto r = Record({"000011", "001133", "222233"}, {red, nearRed, blue, navy});
+    EXPECT_GT(Ciede2000(ToLab(blue), ToLab(navy)), 5) << "the fixture's blues are told apart";
+    EXPECT_EQ(MergeCloseColours(r, 5.0), 1);
+    EXPECT_EQ(r.colors, (std::vector<Color>{red, blue, navy}));
+    EXPECT_EQ(Cells(r), "000000/000022/111122/");
+    EXPECT_GE(Measure(r, {}).closestPair, 5.0);
+}
+
+TEST(SmoothSpecks, ADiagonalOutlineJoinsUpAndASpeckTrueToTheArtStays) {
+    const Color white{1, 1, 1}, black{0, 0, 0}, red{1, 0, 0};
+    // A diagonal black line: every cell of it is a speck, though the line is the drawing.
+    auto line = Record({"10000", "01000", "00100", "00010", "00001"}, {white, black});
+    ASSERT_EQ(Measure(line, {}).isolated, 5);
+    SmoothSpecks(line, {}, 0.0);
+    const PictureStats s = Measure(line, {});
+    EXPECT_EQ(s.isolated, 0);
+    EXPECT_EQ(s.colours, 2) << "the line is kept, joined into steps";
+    EXPECT_GE(s.cells - s.fewestCells, 5);
+
+    // A red dot that the art has there: turning it white (or its neighbours red) would move the
+    // picture too far from the art, so it stays however few specks are wanted.
+    auto dot = Record({"000", "010", "000"}, {white, red});
+    std::vector<Color> art(dot.CellCount(), white);
+    art[app::PixelArtPhotoHolder::CellIndex(1, 1, 3)] = red;
+    EXPECT_EQ(SmoothSpecks(dot, art, 0.0), 0);
+    EXPECT_EQ(Cells(dot), "000/010/000/");
+
+    // Specks up to the share asked for are left alone.
+    auto few = Record({"0000000000", "0000100000", "0000000000", "0000000000"}, {white, black});
+    EXPECT_EQ(SmoothSpecks(few, {}, 0.05), 0);
+}
+
+TEST(OutlinePale, LightArtGetsADarkOutlineAndDarkArtNone) {
+    const Color white{1, 1, 1}, cream{0.98f, 0.97f, 0.94f}, brown{0.4f, 0.25f, 0.1f};
+    auto ghost = Record({".....", ".000.", ".010.", ".000.", "....."}, {white, cream});
+    ASSERT_GT(Measure(ghost, {}).PaleEdgeShare(), 0.5);
+    EXPECT_EQ(OutlinePale(ghost), 16);
+    const PictureStats s = Measure(ghost, {});
+    EXPECT_EQ(s.PaleEdgeShare(), 0.0);
+    EXPECT_EQ(s.colours, 3) << "a dark grey joins the palette: the art has no dark colour";
+    EXPECT_LT(ToLab(ghost.colors[2]).L, 50);
+
+    auto bear = Record({".....", ".000.", ".010.", ".000.", "....."}, {brown, white});
+    EXPECT_EQ(OutlinePale(bear), 0);
+}
+
+TEST(RefitColours, EachColourTakesTheAverageOfTheArtUnderItsCells) {
+    auto r = Record({"0011", "0011"}, {Color{0.5f, 0.5f, 0.5f}, Color{0, 0, 1}});
+    std::vector<Color> art(r.CellCount(), Color{1, 0, 0});
+    for (int y = 0; y < 2; ++y) art[app::PixelArtPhotoHolder::CellIndex(3, y, 2)] = Color{0, 0, 0, 0};  // no art there
+    RefitColours(r, art);
+    EXPECT_NEAR(r.colors[0].r, 1, 1e-5);
+    EXPECT_NEAR(r.colors[0].g, 0, 1e-5);
+    EXPECT_NEAR(r.colors[1].r, 1, 1e-5) << "only the cells with art count";
+    EXPECT_LT(Measure(r, art).error, 1e-3);
+}
+
 TEST(NearDuplicate, RecolouredCopiesMatchAndOtherDrawingsDoNot) {
     // A 40 x 40 face: a disc, two eyes and a mouth.
     auto face = [](int eyeY, int mouthWidth, Color skin) {
@@ -177,7 +236,8 @@ TEST(GridArt, ColoursLandOnTheConversionLevelsAndConvertUnchanged) {
 }
 
 // The shipped lists against the targets: colours true to the art, clean palettes, no repeats,
-// the configured counts and a spread of sizes.
+// the configured counts and a spread of sizes; and every picture one a user can play: no specks,
+// colours told apart, art of the outside sets on grids of 30 and more, honest times.
 TEST(ShippedContentTargets, EveryListMeetsThem) {
     const std::filesystem::path references = std::filesystem::path(PIXELART_BINARY_DIR) / "content" / "reference";
     if (!std::filesystem::exists(references)) {
@@ -188,7 +248,8 @@ TEST(ShippedContentTargets, EveryListMeetsThem) {
     EXPECT_GT(r.pictures, 0);
     EXPECT_EQ(r.missingReferences, 0);
     for (const std::string& f : r.failures) ADD_FAILURE() << f;
-    if (!r.failures.empty()) std::cout << text.str();
+    for (const std::string& m : r.playMisses) ADD_FAILURE() << m;
+    if (!r.failures.empty() || !r.playMisses.empty()) std::cout << text.str();
 }
 
 }  // namespace

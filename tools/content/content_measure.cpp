@@ -215,6 +215,192 @@ CleanResult CleanPalette(app::PixelArtPhotoHolder& record, int minCells) {
     return result;
 }
 
+void RefitColours(app::PixelArtPhotoHolder& record, std::span<const engine::Color> reference) {
+    if (reference.size() != record.fields.size()) return;
+    const std::size_t n = record.colors.size();
+    std::vector<double> sum(4 * n, 0.0);
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        const int f = record.fields[i];
+        if (f < 0 || reference[i].a <= 0) continue;
+        // Averaged in linear light, as the eye mixes the art's soft edges.
+        sum[4 * f] += Linear(reference[i].r);
+        sum[4 * f + 1] += Linear(reference[i].g);
+        sum[4 * f + 2] += Linear(reference[i].b);
+        sum[4 * f + 3] += 1;
+    }
+    auto encode = [](double v) {
+        return static_cast<float>(v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const double m = sum[4 * k + 3];
+        if (m <= 0) continue;
+        record.colors[k] = {encode(sum[4 * k] / m), encode(sum[4 * k + 1] / m), encode(sum[4 * k + 2] / m), 1.0f};
+    }
+}
+
+int MergeCloseColours(app::PixelArtPhotoHolder& record, double minDistance) {
+    const int n = static_cast<int>(record.colors.size());
+    std::vector<int> count(n);
+    for (auto f : record.fields)
+        if (f >= 0) ++count[f];
+    std::vector<Lab> lab;
+    for (const auto& c : record.colors) lab.push_back(ToLab(c));
+    int merged = 0;
+    while (true) {
+        int a = -1, b = -1;
+        double best = minDistance;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                if (count[i] == 0 || count[j] == 0) continue;
+                const double d = Ciede2000(lab[i], lab[j]);
+                if (d < best) best = d, a = i, b = j;
+            }
+        if (a < 0) break;
+        if (count[a] < count[b]) std::swap(a, b);
+        for (auto& f : record.fields)
+            if (f == b) f = static_cast<std::int16_t>(a);
+        count[a] += count[b];
+        count[b] = 0;
+        ++merged;
+    }
+    if (merged) CleanPalette(record, 1);
+    return merged;
+}
+
+int SmoothSpecks(app::PixelArtPhotoHolder& record, std::span<const engine::Color> reference, double targetShare,
+                 double maxShift) {
+    const int w = record.width, h = record.height;
+    auto& f = record.fields;
+    std::vector<Lab> lab;
+    for (const auto& c : record.colors) lab.push_back(ToLab(c));
+    const bool measured = reference.size() == f.size();
+    std::vector<Lab> ref(measured ? f.size() : 0);
+    std::vector<std::uint8_t> hasRef(f.size());
+    for (std::size_t i = 0; measured && i < f.size(); ++i) {
+        hasRef[i] = reference[i].a > 0;
+        if (hasRef[i]) ref[i] = ToLab(reference[i]);
+    }
+    auto at = [&](int x, int y) -> int {
+        return x < 0 || y < 0 || x >= w || y >= h ? -1 : static_cast<int>(app::PixelArtPhotoHolder::CellIndex(x, y, h));
+    };
+    auto isolated = [&](int x, int y) {
+        const int i = at(x, y);
+        if (i < 0 || f[i] < 0) return 0;
+        const int around[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
+        for (int j : around)
+            if (j >= 0 && f[j] == f[i]) return 0;
+        return 1;
+    };
+    // Specks around (x, y) and its four neighbours: all a change of (x, y) can alter.
+    auto localSpecks = [&](int x, int y) {
+        return isolated(x, y) + isolated(x - 1, y) + isolated(x + 1, y) + isolated(x, y - 1) + isolated(x, y + 1);
+    };
+    auto shift = [&](int i, int colour) { return measured && hasRef[i] ? Ciede2000(ref[i], lab[colour]) : 0.0; };
+    int cells = 0, specks = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            cells += f[at(x, y)] >= 0;
+            specks += isolated(x, y);
+        }
+    const int allowed = static_cast<int>(targetShare * cells);
+    struct Move {
+        int cell, x, y, colour, gain;
+        double extra;  // how much further from the art the changed cell gets
+    };
+    // The best move of (x, y)'s speck as things stand, if any.
+    auto bestMove = [&](int x, int y, Move& best) {
+        const int p = at(x, y);
+        const int own = f[p];
+        bool found = false;
+        const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& a : around) {
+            const int q = at(a[0], a[1]);
+            if (q < 0 || f[q] < 0) continue;
+            const Move options[2] = {{p, x, y, f[q], 0, 0}, {q, a[0], a[1], own, 0, 0}};
+            for (Move m : options) {
+                const double cost = shift(m.cell, m.colour);
+                if (cost > maxShift) continue;
+                const int before = localSpecks(m.x, m.y);
+                const std::int16_t old = f[m.cell];
+                f[m.cell] = static_cast<std::int16_t>(m.colour);
+                m.gain = before - localSpecks(m.x, m.y);
+                f[m.cell] = old;
+                if (m.gain <= 0) continue;
+                m.extra = (cost - shift(m.cell, old)) / m.gain;
+                // Cheapest per speck cleared; of equals the one that clears more (joining a run
+                // of specks up rather than wiping one out).
+                if (!found || m.extra < best.extra - 1e-9 || (m.extra <= best.extra + 1e-9 && m.gain > best.gain))
+                    best = m, found = true;
+            }
+        }
+        return found;
+    };
+    int changed = 0;
+    // Cheapest first, until few enough specks are left: each round plans every speck's best move
+    // and carries out those that still pay when their turn comes.
+    for (int round = 0; round < 8 && specks > allowed; ++round) {
+        std::vector<Move> plan;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                Move m{};
+                if (isolated(x, y) && bestMove(x, y, m)) plan.push_back(m);
+            }
+        if (plan.empty()) break;
+        std::stable_sort(plan.begin(), plan.end(), [](const Move& a, const Move& b) { return a.extra < b.extra; });
+        int changedNow = 0;
+        for (const Move& m : plan) {
+            if (specks <= allowed) break;
+            const int before = localSpecks(m.x, m.y);
+            const std::int16_t old = f[m.cell];
+            f[m.cell] = static_cast<std::int16_t>(m.colour);
+            const int gain = before - localSpecks(m.x, m.y);
+            if (gain <= 0) {
+                f[m.cell] = old;
+                continue;
+            }
+            specks -= gain;
+            ++changedNow;
+        }
+        changed += changedNow;
+        if (changedNow == 0) break;
+    }
+    if (changed) CleanPalette(record, 1);
+    return changed;
+}
+
+int OutlinePale(app::PixelArtPhotoHolder& record, double share) {
+    const PictureStats before = Measure(record, {});
+    if (before.PaleEdgeShare() <= share || record.colors.empty()) return 0;
+    const int w = record.width, h = record.height;
+    int darkest = -1;
+    double darkestL = 101;
+    for (int i = 0; i < static_cast<int>(record.colors.size()); ++i) {
+        const double l = ToLab(record.colors[i]).L;
+        if (l < darkestL) darkestL = l, darkest = i;
+    }
+    int outline = darkest;
+    if (darkestL > 50) {
+        outline = static_cast<int>(record.colors.size());
+        record.colors.push_back(engine::Color{0.36f, 0.37f, 0.40f, 1});
+    }
+    std::vector<std::size_t> ring;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const std::size_t i = app::PixelArtPhotoHolder::CellIndex(x, y, h);
+            if (record.fields[i] >= 0) continue;
+            bool touches = false;
+            for (int dx = -1; dx <= 1 && !touches; ++dx)
+                for (int dy = -1; dy <= 1 && !touches; ++dy) {
+                    const int ax = x + dx, ay = y + dy;
+                    if ((dx || dy) && ax >= 0 && ay >= 0 && ax < w && ay < h)
+                        touches = record.fields[app::PixelArtPhotoHolder::CellIndex(ax, ay, h)] >= 0;
+                }
+            if (touches) ring.push_back(i);
+        }
+    for (std::size_t i : ring) record.fields[i] = static_cast<std::int16_t>(outline);
+    return static_cast<int>(ring.size());
+}
+
 PictureStats Measure(const app::PixelArtPhotoHolder& record, std::span<const engine::Color> reference) {
     PictureStats s;
     const int n = static_cast<int>(record.colors.size());

@@ -46,6 +46,30 @@ struct CleanResult {
 };
 CleanResult CleanPalette(app::PixelArtPhotoHolder& record, int minCells = 4);
 
+// Gives each palette colour the average of the art under its cells (cells where `reference`, in
+// cell order, is empty keep nothing to say), so the palette follows the art rather than the
+// conversion's few levels per channel. Colours without such cells stay as they are.
+void RefitColours(app::PixelArtPhotoHolder& record, std::span<const engine::Color> reference);
+
+// Folds together every two colours in use closer than `minDistance` (CIEDE2000), the less used
+// into the more used, closest pair first, then numbers the rest 0..n-1. A user cannot tell such
+// colours apart on the palette. Returns the colours folded.
+int MergeCloseColours(app::PixelArtPhotoHolder& record, double minDistance);
+
+// Clears single-cell specks (cells whose four neighbours all carry other numbers) until at most
+// `targetShare` of the cells are specks: a speck takes the number of a neighbour, or a neighbour
+// takes the speck's number (which turns an outline's diagonal step into a joined one), the
+// changes that move the cells least from `reference` (cell order, as SourceAtGrid gives; empty
+// for none) first, each only when it leaves fewer specks and no cell further than `maxShift`
+// from its art. Returns the cells changed.
+int SmoothSpecks(app::PixelArtPhotoHolder& record, std::span<const engine::Color> reference, double targetShare = 0.08,
+                 double maxShift = 25.0);
+
+// Light art vanishes on the board's white: when more than `share` of the drawing's outline is
+// hardly seen on white, the empty cells around it become an outline in the drawing's darkest
+// colour (a new dark grey when it has none dark enough). Returns the cells added.
+int OutlinePale(app::PixelArtPhotoHolder& record, double share = 0.5);
+
 struct PictureStats {
     int cells = 0;         // non-empty cells
     int colours = 0;       // palette entries

@@ -1,11 +1,12 @@
 // pixelart-pick --source ART.png --sizes G[,G...] --list OUT.json --reference REF.png
 //
 // Makes one built-in picture: converts the art with the batch tool's block conversion at every
-// grid size offered and every difficulty, cleans each result's palette, and keeps the first size
-// (in the order given) at which some difficulty stays true to the art without breaking it into
-// specks or shrinking it to a few cells; within it the lowest such difficulty, whose palette is
-// the smallest. When no candidate is good enough the one of several colours closest to the art
-// wins, unless it is far off: then the closest of all, a single colour though it may be. Writes
+// grid size offered and every difficulty, makes each result playable (colours a user tells
+// apart, each of at least ten cells, specks cleared, light art outlined), and keeps the first
+// size (in the order given) at which some difficulty stays true to the art and playable without
+// shrinking it to a few cells; within it the lowest such difficulty, whose palette is the
+// smallest. When no candidate is good enough the playable one closest to the art wins, then the
+// one of several colours closest to the art, then the closest of all. Writes
 // the picture as a one-record list file and the art drawn at the chosen grid, which the content
 // report holds the picture against.
 #include <algorithm>
@@ -27,9 +28,12 @@
 namespace {
 
 constexpr double kTrueToArt = 4.0;        // mean CIEDE2000 a candidate may reach
-constexpr double kSpecks = 0.12;          // share of isolated cells a smaller grid may have
+constexpr double kSpecks = 0.12;          // share of isolated cells a grid may have
 constexpr double kNearEnough = 8.0;       // a fallback of several colours may reach
+constexpr double kPlayableError = 10.0;   // a fallback that meets every play rule may reach
 constexpr double kFilled = 0.3;           // share of a smaller grid the drawing must cover to read
+constexpr double kDistinct = 5.0;         // CIEDE2000 between any two palette colours, at least
+constexpr int kMinCells = 10;             // cells of every colour, at least
 
 int SizeIndexOf(int grid) {
     for (int s = app::StartScreenController::kMinSizeIndex; s <= app::StartScreenController::kMaxSizeIndex; ++s)
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
         if (!source.LoadImage(engine::ReadFileBytes(sourcePath, engine::kMaxImageFileBytes), &why)) throw std::runtime_error(why);
         content::BleedTransparent(source);
 
-        std::optional<Candidate> chosen, closest, any;
+        std::optional<Candidate> chosen, closestPlayable, closest, any;
         for (std::size_t k = 0; k < sizes.size() && !chosen; ++k) {
             const bool last = k + 1 == sizes.size();
             const engine::Texture2D art = content::SettleEdges(source, sizes[k]);
@@ -96,21 +100,40 @@ int main(int argc, char** argv) {
                 c.grid = sizes[k];
                 c.difficulty = d;
                 app::StartScreenController::AnalysePhotoAndGenerateColors(art, SizeIndexOf(c.grid), d, c.record);
-                content::CleanPalette(c.record);
                 c.reference = content::SourceAtGrid(art, c.record.width, c.record.height);
+                // A palette a user can play: colours told apart, none of a few cells, no specks
+                // left from the art's soft edges, and light art outlined so it shows on white.
+                content::CleanPalette(c.record);
+                content::RefitColours(c.record, c.reference);
+                for (int round = 0; round < 2; ++round) {
+                    content::MergeCloseColours(c.record, kDistinct);
+                    content::RefitColours(c.record, c.reference);
+                    content::SmoothSpecks(c.record, c.reference);
+                    content::CleanPalette(c.record, kMinCells);
+                    content::RefitColours(c.record, c.reference);
+                }
+                content::MergeCloseColours(c.record, kDistinct);
+                content::OutlinePale(c.record);
                 c.stats = content::Measure(c.record, c.reference);
                 if (!any || c.stats.error < any->stats.error) any = c;
                 // One colour is little to play: such a grid is taken only when nothing else is near.
                 if (c.stats.colours < 2) continue;
+                const int side = std::max(c.record.width, c.record.height);
                 // The smallest grids have no cells to spare: a speck there is a lost feature.
-                const bool readable = c.stats.IsolatedShare() <= (c.grid <= 15 ? kSpecks / 2 : kSpecks) &&
-                                      c.stats.cells >= kFilled * c.record.width * c.record.height;
-                const bool good = c.stats.error <= kTrueToArt && (last || readable);
+                const bool playable = c.stats.IsolatedShare() <= (side <= 15 ? kSpecks / 2 : kSpecks) &&
+                                      c.stats.fewestCells >= kMinCells &&
+                                      (c.stats.closestPair < 0 || c.stats.closestPair >= kDistinct) &&
+                                      (side < 80 || c.stats.colours >= 5) && (side > 15 || c.stats.colours <= 8) &&
+                                      (side > 20 || c.stats.colours <= 12);
+                const bool filled = c.stats.cells >= kFilled * c.record.width * c.record.height;
+                const bool good = c.stats.error <= kTrueToArt && playable && (last || filled);
+                if (playable && c.stats.error <= kPlayableError && (!closestPlayable || c.stats.error < closestPlayable->stats.error))
+                    closestPlayable = c;
                 if (c.stats.error <= kNearEnough && (!closest || c.stats.error < closest->stats.error)) closest = c;
                 if (good) chosen = std::move(c);
             }
         }
-        if (!chosen) chosen = closest ? std::move(closest) : std::move(any);
+        if (!chosen) chosen = closestPlayable ? std::move(closestPlayable) : closest ? std::move(closest) : std::move(any);
         const Candidate& c = *chosen;
         std::filesystem::create_directories(listPath.parent_path());
         std::filesystem::create_directories(referencePath.parent_path());
