@@ -29,6 +29,7 @@ int CreditsCont::LoadAttribution(const std::string& json) {
     authorURL.clear();
     licence.clear();
     licenceURL.clear();
+    changes.clear();
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (!doc.is_array()) {
         engine::Log::Error("picture credits: the attribution data is not a list");
@@ -43,6 +44,7 @@ int CreditsCont::LoadAttribution(const std::string& json) {
         authorURL.push_back(Field(e, "authorUrl"));
         licence.push_back(Field(e, "licence"));
         licenceURL.push_back(Field(e, "licenceUrl"));
+        changes.push_back(licence.back() == "CC0 1.0" ? std::string() : Field(e, "changes"));
     }
     return count();
 }
@@ -179,6 +181,7 @@ void CreditsCont::Refresh() {
             row->InitializeCredit(names[static_cast<std::size_t>(i)], authorName[static_cast<std::size_t>(i)],
                                   authorURL[static_cast<std::size_t>(i)], licence[static_cast<std::size_t>(i)],
                                   licenceURL[static_cast<std::size_t>(i)]);
+            row->SetChanges(GetChanges(i));
             row->entry = i;
         }
     }

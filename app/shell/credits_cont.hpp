@@ -25,23 +25,28 @@ public:
     std::vector<std::string> authorURL;
     std::vector<std::string> licence;
     std::vector<std::string> licenceURL;
+    // What was changed in each picture's art ("rendered to a bitmap and converted ..."), as the
+    // CC BY licences ask to be told; empty for our own art, which is drawn for its grid.
+    std::vector<std::string> changes;
 
     engine::Node* rowTemplate = nullptr;
     // The scroll view's content; rows are placed in it.
     engine::Node* credParent = nullptr;
     engine::ScrollRect* scroll = nullptr;
-    float rowHeight = 176.0f;
+    float rowHeight = 232.0f;
 
     std::string GetPictureName(int i) const { return At(names, i); }
     std::string GetAuthorName(int i) const { return At(authorName, i); }
     std::string GetAuthorURL(int i) const { return At(authorURL, i); }
     std::string GetLicence(int i) const { return At(licence, i); }
     std::string GetLicenceURL(int i) const { return At(licenceURL, i); }
+    std::string GetChanges(int i) const { return At(changes, i); }
     int count() const { return static_cast<int>(names.size()); }
 
     // Fills the lists from the attribution document (a JSON array of objects with "name",
-    // "author", "authorUrl", "licence", "licenceUrl"). Entries without a name are skipped; a
-    // missing or broken document gives no entries and a log line. Returns the entry count.
+    // "author", "authorUrl", "licence", "licenceUrl" and "changes"; the changes of our own art,
+    // licensed CC0, are left out). Entries without a name are skipped; a missing or broken
+    // document gives no entries and a log line. Returns the entry count.
     int LoadAttribution(const std::string& json);
     // The same from resources/attribution.json.
     int LoadShippedAttribution();

@@ -18,6 +18,7 @@ void OneCredit::FindParts() {
     if (!nameOfPhoto) nameOfPhoto = FindText(node(), "nameOfPhoto");
     if (!nameOfAuthor) nameOfAuthor = FindText(node(), "nameOfAuthor");
     if (!nameOfLicence) nameOfLicence = FindText(node(), "nameOfLicence");
+    if (!changesNote) changesNote = FindText(node(), "changesNote");
 }
 
 void OneCredit::Awake() { FindParts(); }
@@ -35,6 +36,13 @@ void OneCredit::InitializeCredit(const std::string& photoName, const std::string
     if (nameOfLicence) nameOfLicence->text = licenceName;
     authorURL = authorLink;
     licenceURL = licenceLink;
+}
+
+void OneCredit::SetChanges(const std::string& changes) {
+    FindParts();
+    if (!changesNote) return;
+    // The note is data of the build, in English like the names and licences beside it.
+    changesNote->text = changes.empty() ? std::string() : "Changes: " + changes;
 }
 
 void OneCredit::AuthorClicked() {

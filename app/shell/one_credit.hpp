@@ -16,6 +16,7 @@ public:
     engine::Text* nameOfPhoto = nullptr;
     engine::Text* nameOfAuthor = nullptr;
     engine::Text* nameOfLicence = nullptr;
+    engine::Text* changesNote = nullptr;  // what was changed in the art, under the picture's name
     std::string authorURL;
     std::string licenceURL;
     // The entry of the credits list this row shows, -1 for none.
@@ -23,6 +24,8 @@ public:
 
     void InitializeCredit(const std::string& photoName, const std::string& authorName, const std::string& authorLink,
                           const std::string& licenceName, const std::string& licenceLink);
+    // "Changes: ..." under the name, nothing when the art is shown as it was drawn.
+    void SetChanges(const std::string& changes);
     void AuthorClicked();
     void LicenceClicked();
 

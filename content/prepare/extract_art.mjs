@@ -89,7 +89,7 @@ for (const line of lines) {
     licenceUrl: data.info.license.url,
     licenceFile: sets[kind].licenceFile,
     source: `${data.info.name}: ${name}`,
-    changes: 'rendered to a bitmap and converted to a grid of numbered cells; colours evened out, close and rare colours merged, single-cell specks cleared, light drawings outlined',
+    changes: 'drawn as a grid of numbered cells; colours evened out and merged, single-cell specks cleared, light drawings outlined',
   });
 }
 writeIfChanged(creditsFile, JSON.stringify(credits, null, 1) + '\n');

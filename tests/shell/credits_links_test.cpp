@@ -57,6 +57,10 @@ TEST_F(CreditsTest, OneRowPerShippedCreditInOrderAndTheRowsFollowTheScroll) {
         ASSERT_EQ(list.GetAuthorURL(i), e["authorUrl"].get<std::string>()) << i;
         ASSERT_EQ(list.GetLicence(i), e["licence"].get<std::string>()) << i;
         ASSERT_EQ(list.GetLicenceURL(i), e["licenceUrl"].get<std::string>()) << i;
+        // The CC BY licences ask to be told what was changed in the art; our own art has nothing to tell.
+        const std::string licence = e["licence"].get<std::string>();
+        if (licence.starts_with("CC BY")) ASSERT_FALSE(list.GetChanges(i).empty()) << i;
+        if (licence == "CC0 1.0") ASSERT_EQ(list.GetChanges(i), "") << i;
     }
     EXPECT_EQ(View("Credits/creditsText")->GetComponent<engine::Text>()->text.get(), XmlParserController::ReturnLocalizedText(30));
 
@@ -69,6 +73,8 @@ TEST_F(CreditsTest, OneRowPerShippedCreditInOrderAndTheRowsFollowTheScroll) {
                 EXPECT_EQ(row->nameOfAuthor->text.get(), list.GetAuthorName(row->entry));
                 EXPECT_EQ(row->authorURL, list.GetAuthorURL(row->entry));
                 EXPECT_EQ(row->licenceURL, list.GetLicenceURL(row->entry));
+                const std::string changes = list.GetChanges(row->entry);
+                EXPECT_EQ(row->changesNote->text.get(), changes.empty() ? "" : "Changes: " + changes);
                 entries.push_back(row->entry);
             }
         std::sort(entries.begin(), entries.end());

@@ -88,10 +88,12 @@ TEST_F(KeyboardTest, ArrowsScrollTheListSoTheWalkReachesWhatLayBeyondIt) {
         return first;
     };
     EXPECT_EQ(firstShown(), 0);
+    // The last row the first screenful shows (the list keeps a spare row or two past the view).
+    const int screenful = static_cast<int>(CreditsController::creditsController->credits->rows().size()) - 2;
     Key(KeyCode::DownArrow);
     Key(KeyCode::DownArrow);
     const int later = firstShown();
-    EXPECT_GT(later, 10);
+    EXPECT_GT(later, screenful);
     bool reachable = false;
     for (engine::Selectable* s : KeyboardFocus::Reachable())
         if (s->node()->name == "AuthorButton" && s->node()->parent()->GetComponent<OneCredit>()->entry >= later) reachable = true;
