@@ -65,8 +65,13 @@ void HeaderController::Start() {
     BindClick(ButtonOf(burgerButton), [this] { OpenSideMenu(); });
 }
 
+void HeaderController::OnEnable() {
+    backKey_ = engine::BackKey::Listen([this] { OpenLastActiveScreen(); });
+}
+
+void HeaderController::OnDisable() { backKey_.Reset(); }
+
 void HeaderController::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OpenLastActiveScreen();
     // The gallery's header shows the logo with the title beside it; other screens centre it.
     const bool branded = brand && burgerButton && burgerButton->activeSelf();
     if (brand && brand->activeSelf() != branded) brand->SetActive(branded);
@@ -104,11 +109,6 @@ void HeaderController::OpenSideMenu() {
 }
 
 void HeaderController::OpenLastActiveScreen() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        // The header and the board both listen for the key; one press is one step back.
-        if (backKeyFrame_ == engine::Time::frameCount) return;
-        backKeyFrame_ = engine::Time::frameCount;
-    }
     PlayClick();
     if (IsShowing(sideMenu)) {
         if (SideMenuController::sideMenuController) SideMenuController::sideMenuController->ChangeDrawerState(false);

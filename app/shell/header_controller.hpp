@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/behaviour.hpp"
+#include "engine/ui/back_key.hpp"
 #include "engine/core/instance_slot.hpp"
 
 namespace engine {
@@ -68,12 +69,13 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int titleText_ = 0;
-    // The frame whose back-key press already ran the back rule: a second listener of the key in
-    // that frame (the board's) must not run it again.
-    std::int64_t backKeyFrame_ = -1;
+    // The back key runs the back rule while the header is up.
+    engine::BackKey::Handle backKey_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "engine/ui/keyboard_focus.hpp"
 
+#include "engine/ui/back_key.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -260,6 +262,8 @@ void KeyboardFocus::Process() {
         if (t.phase == TouchPhase::Began) pointerPressed = true;
     if (pointerPressed) s.ringShown = false;
 
+    // The back key goes to its listeners once, whoever else reads the keys.
+    if (Input::GetKeyDown(KeyCode::Escape)) BackKey::Dispatch();
     if (Input::GetKeyDown(KeyCode::Tab)) {
         Move(Input::GetKey(KeyCode::LeftShift) ? -1 : 1);
     } else if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space)) {
