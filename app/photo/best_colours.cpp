@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "engine/render/texture2d.hpp"
 
@@ -196,9 +197,10 @@ struct Clusters {
         }
     }
 
-    // Folds the two nearest colours together while they are closer than kMergeDistance.
-    bool MergeNearest() {
-        if (static_cast<int>(centres.size()) <= kMinColours) return false;
+    // Folds the two nearest colours together while they are closer than kMergeDistance and more
+    // than `floor` are left.
+    bool MergeNearest(int floor) {
+        if (static_cast<int>(centres.size()) <= floor) return false;
         double best = kMergeDistance;
         int x = -1, y = -1;
         for (std::size_t i = 0; i < centres.size(); ++i)
@@ -344,22 +346,33 @@ Result Choose(std::span<const engine::Color::Bytes> cells, int width, int height
     std::vector<Lab> lab(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) lab[i] = ToLab(cells[i]);
 
-    Clusters c{lab, MedianCut(lab), std::vector<int>(cells.size(), 0)};
-    c.Means();
-    while (c.MergeNearest()) {
+    Clusters seeded{lab, MedianCut(lab), std::vector<int>(cells.size(), 0)};
+    seeded.Means();
+    // The rare-colour and speck rules can take a palette under kMinColours after the near colours
+    // were merged down to it; then fewer are merged, while there are colours to keep.
+    int floor = kMinColours;
+    std::optional<Clusters> tried;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Clusters& c = tried.emplace(seeded);
+        while (c.MergeNearest(floor)) {
+        }
+        c.Means();
+        // The final pick follows the eye; then the playability rules, each of which can undo the
+        // other, until both hold (every round that drops a colour leaves one fewer, so this ends).
+        for (std::size_t i = 0; i < lab.size(); ++i) c.of[i] = NearestToTheEye(lab[i], c.centres);
+        c.Recentre();
+        for (;;) {
+            // A speck takes its neighbour's colour for its place, not for its own: it moves no centre.
+            if (c.ClearSpecks(width, height)) c.Recentre(false);
+            bool dropped = false;
+            while (c.DropRarest()) dropped = true;
+            if (!dropped) break;
+        }
+        const int short_ = kMinColours - static_cast<int>(c.centres.size());
+        if (short_ <= 0 || floor >= static_cast<int>(seeded.centres.size())) break;
+        floor += short_;
     }
-    c.Means();
-    // The final pick follows the eye; then the playability rules, each of which can undo the
-    // other, until both hold (every round that drops a colour leaves one fewer, so this ends).
-    for (std::size_t i = 0; i < lab.size(); ++i) c.of[i] = NearestToTheEye(lab[i], c.centres);
-    c.Recentre();
-    for (;;) {
-        // A speck takes its neighbour's colour for its place, not for its own: it moves no centre.
-        if (c.ClearSpecks(width, height)) c.Recentre(false);
-        bool dropped = false;
-        while (c.DropRarest()) dropped = true;
-        if (!dropped) break;
-    }
+    const Clusters& c = *tried;
 
     // Colours are the means of their cells; two that round to the same bytes are one.
     for (const Lab& centre : c.centres) {

@@ -174,6 +174,7 @@ TEST(BestColours, SamplePhotosComeOutAtLeastAThirdCloserThanTheFixedPalette) {
                 byFixed[i] = fixed.colors()[static_cast<std::size_t>(fixed.FindNearest(blocks[i]))].ToBytes();
             const bc::Result r = bc::Choose(blocks, n, n);
             ExpectPlayable(r, n, n);
+            EXPECT_GE(r.palette.size(), static_cast<std::size_t>(bc::kMinColours)) << file.stem() << " at " << n;
             for (std::size_t i = 0; i < blocks.size(); ++i) byBest[i] = r.palette[r.numbers[i]];
             const double ef = bc::MeanError(blocks, byFixed), eb = bc::MeanError(blocks, byBest);
             fixedSum[s] += ef;
