@@ -2,7 +2,7 @@
 
 // How loud a clip sounds: loudness after the K-weighting of ITU-R BS.1770 (the loudest 400 ms
 // window, or the whole of a shorter clip, in LUFS), the same through a phone-sized speaker (which plays next to nothing below a
-// few hundred hertz), and the share of the clip's energy below 150 Hz.
+// few hundred hertz), and the shares of the clip's energy below 150 Hz and below 300 Hz.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -52,6 +52,7 @@ struct Loudness {
     double lufs = -120;     // loudest 400 ms, K-weighted
     double speaker = -120;  // the same through a small speaker
     double lowShare = 0;    // share of the energy below 150 Hz
+    double bassShare = 0;   // share of the energy below 300 Hz, where a phone speaker plays little
     double peakDb = -120;
 };
 
@@ -80,7 +81,8 @@ inline Loudness Measure(const std::vector<double>& clip, double rate) {
     Section s1(Section::Kind::HighPass, rate, 400, 0.7071), s2(Section::Kind::HighPass, rate, 400, 0.7071);
     Section s3(Section::Kind::LowPass, rate, 8000, 0.7071);
     Section l1(Section::Kind::LowPass, rate, 150, 0.7071), l2(Section::Kind::LowPass, rate, 150, 0.7071);
-    double all = 0, below = 0, peak = 0;
+    Section b1(Section::Kind::LowPass, rate, 300, 0.7071), b2(Section::Kind::LowPass, rate, 300, 0.7071);
+    double all = 0, below = 0, bass = 0, peak = 0;
     for (std::size_t i = 0; i < clip.size(); ++i) {
         k[i] = rumble(shelf(clip[i]));
         small[i] = k[i];
@@ -88,11 +90,14 @@ inline Loudness Measure(const std::vector<double>& clip, double rate) {
         low[i] = l2(l1(clip[i]));
         all += clip[i] * clip[i];
         below += low[i] * low[i];
+        const double under300 = b2(b1(clip[i]));
+        bass += under300 * under300;
         peak = std::max(peak, std::abs(clip[i]));
     }
     out.lufs = WindowLoudness(k, rate);
     out.speaker = WindowLoudness(small, rate);
     out.lowShare = all > 0 ? std::min(1.0, below / all) : 0;
+    out.bassShare = all > 0 ? std::min(1.0, bass / all) : 0;
     out.peakDb = peak > 0 ? 20 * std::log10(peak) : -120;
     return out;
 }

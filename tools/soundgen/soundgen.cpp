@@ -303,11 +303,16 @@ Buffer PowerUpTornado() {
     return b;
 }
 
-// A calm four-bar progression (C, Am, F, G) at 120 beats a minute. Notes are written modulo the
-// loop's length, so tails ring over the seam and the loop repeats without a gap.
+// About a minute of calm music before it comes round again: 32 bars at 120 beats a minute in
+// four sections (a theme, a second theme with a tune over it, the theme again with the tune, and
+// a bridge), each with its own chords. Everything sits where a phone speaker plays it: the bass
+// is carried by its overtones from 260 Hz up, the pad and the tune lie between 260 Hz and 2 kHz,
+// and a soft shaker marks the off-beats higher up. Notes are written modulo the loop's length,
+// so tails ring over the seam and the loop repeats without a gap.
 Buffer BackgroundLoop() {
-    const double bar = 2.0;
-    Buffer b = Silence(4 * bar);
+    const double beat = 0.5, bar = 4 * beat;
+    constexpr int kBars = 32;
+    Buffer b = Silence(kBars * bar);
     const size_t total = b.size();
     auto add = [&](double start, double length, double freq, double amp, double attack, double tau,
                    std::initializer_list<std::pair<double, double>> partials) {
@@ -323,28 +328,80 @@ Buffer BackgroundLoop() {
         }
     };
     auto hz = [](int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); };
-    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int roots[4] = {36, 33, 29, 31};
-    const int arp[8] = {0, 1, 2, 1, 0, 2, 1, 2};
-    for (int c = 0; c < 4; ++c) {
+    // Triads by root (MIDI, in the octave from C4) and quality.
+    struct Chord {
+        int root;
+        bool minor;
+    };
+    constexpr Chord C{60, false}, Dm{62, true}, Em{64, true}, F{65, false}, G{67, false}, Am{69, true};
+    const Chord song[kBars] = {C, Am, F, G, C, Am, Dm, G,     // the theme
+                               F, G, Em, Am, F, G, C, C,      // the second theme, with the tune
+                               C, Em, F, G, Am, F, G, C,      // the theme again, with the tune
+                               Am, F, C, G, Dm, Em, F, G};    // the bridge, back to the start
+    // The tune's notes: the C major pentatonic from E5 to E6.
+    const int scale[] = {76, 79, 81, 84, 86, 88, 91, 93};
+    Noise n(4242);
+    int step = 3;  // where the tune is on its scale
+    for (int c = 0; c < kBars; ++c) {
         const double at = c * bar;
-        for (int note : chords[c]) {
-            // Two slightly detuned voices make the pad breathe.
-            add(at, bar + 0.5, hz(note) * 0.9985, 0.08, 0.35, 3.0, {{1, 1}, {2, 0.25}});
-            add(at, bar + 0.5, hz(note) * 1.0015, 0.08, 0.35, 3.0, {{1, 1}, {3, 0.08}});
+        const Chord ch = song[c];
+        const int tones[3] = {ch.root, ch.root + (ch.minor ? 3 : 4), ch.root + 7};
+        const int section = c / 8;
+        // The pad: the chord, two slightly detuned voices so it breathes.
+        for (int note : tones) {
+            const int voiced = note > 67 ? note - 12 : note;  // kept between C4 and G4
+            add(at, bar + 0.5, hz(voiced) * 0.9985, 0.055, 0.35, 3.0, {{1, 1}, {2, 0.35}, {3, 0.12}});
+            add(at, bar + 0.5, hz(voiced) * 1.0015, 0.055, 0.35, 3.0, {{1, 1}, {2, 0.3}, {4, 0.08}});
         }
-        add(at, 1.0, hz(roots[c]), 0.32, 0.01, 0.45, {{1, 1}, {2, 0.3}});
-        add(at + 1.0, 1.0, hz(roots[c] + 12), 0.22, 0.01, 0.4, {{1, 1}, {2, 0.3}});
+        // The bass, from C3: its body is in the second and third partials, which a small speaker plays.
+        const int bass = ch.root - 12 - (ch.root - 12 > 52 ? 12 : 0);
+        const double bassAt[] = {0, 2 * beat, section == 1 ? 3.5 * beat : -1};
+        for (double when : bassAt) {
+            if (when < 0) continue;
+            add(at + when, 0.9, hz(bass), 0.11, 0.008, 0.35, {{1, 0.35}, {2, 1}, {3, 0.55}, {4, 0.25}});
+        }
+        // Plucked eighths over the chord, in other patterns from section to section.
+        static const int patterns[4][8] = {{0, 1, 2, 1, 0, 2, 1, 2}, {0, 2, 1, 2, 0, 2, 1, 0}, {2, 1, 0, 1, 2, 0, 1, 2}, {0, 1, 2, 0, 1, 2, 0, 2}};
         for (int e = 0; e < 8; ++e) {
-            const int note = chords[c][arp[e]] + 12;
-            add(at + e * 0.25, 0.6, hz(note), e % 2 == 0 ? 0.13 : 0.09, 0.004, 0.22, {{1, 1}, {2, 0.2}, {4, 0.05}});
+            if (section == 1 && e % 2 == 1) continue;  // sparser under the tune
+            const int note = tones[patterns[section][e]] + 12;
+            add(at + e * beat / 2, 0.6, hz(note), e % 2 == 0 ? 0.085 : 0.06, 0.004, 0.22, {{1, 1}, {2, 0.2}, {4, 0.05}});
+        }
+        // The tune, in the middle sections: a walk over the scale that keeps near the chord.
+        if (section == 1 || section == 2) {
+            static const double rhythm[2][4] = {{0, 1, 2, 3}, {0, 1.5, 2, 3}};
+            for (int k = 0; k < 4; ++k) {
+                if ((c + k) % 5 == 4) continue;  // a breath now and then
+                step = std::clamp(step + static_cast<int>(n.Uniform(-2.2, 2.2)), 0, 7);
+                int note = scale[step];
+                // On the strong beats, the nearest chord tone.
+                if (k % 2 == 0) {
+                    int best = note, bestGap = 99;
+                    for (int t : tones)
+                        for (int o = 12; o <= 24; o += 12)
+                            if (std::abs(t + o - note) < bestGap) bestGap = std::abs(t + o - note), best = t + o;
+                    note = best;
+                }
+                const double length = k == 3 ? 1.2 : 0.8;
+                add(at + rhythm[c % 2][k] * beat, length, hz(note), 0.12, 0.01, 0.5, {{1, 1}, {2, 0.12}, {3, 0.18}});
+            }
+        }
+        // A soft shaker on the off-beats, from the second section on.
+        if (section >= 1) {
+            for (int e = 1; e < 8; e += 2) {
+                const size_t first = static_cast<size_t>((at + e * beat / 2) * kRate);
+                for (size_t k = 0; k < static_cast<size_t>(0.06 * kRate); ++k)
+                    b[(first + k) % total] += 0.03 * n.Next() * Decay(T(k), 0.015);
+            }
         }
     }
-    Biquad lp(Biquad::Kind::LowPass, 5000, 0.7);
-    // Run the filter over the loop twice and keep the second pass, so its state is seamless too.
+    // What lies under the speaker's range is only mud on it; the top is kept soft.
+    Biquad hp(Biquad::Kind::HighPass, 150, 0.7);
+    Biquad lp(Biquad::Kind::LowPass, 6000, 0.7);
+    // Run the filters over the loop twice and keep the second pass, so their state is seamless too.
     Buffer out(total);
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < total; ++i) out[i] = lp.Process(b[i]);
+        for (size_t i = 0; i < total; ++i) out[i] = lp.Process(hp.Process(b[i]));
     return out;
 }
 
@@ -375,7 +432,8 @@ int main(int argc, char** argv) {
         {"power_up_color_splash.wav", PowerUpColorSplash, kEffects},
         {"power_up_tornado.wav", PowerUpTornado, kEffects},
     };
-    std::printf("%s:\n%-28s %9s %9s %9s %8s\n", dir.c_str(), "", "LUFS", "speaker", "<150 Hz", "peak");
+    std::printf("%s:\n%-28s %9s %9s %9s %9s %8s %8s\n", dir.c_str(), "", "LUFS", "speaker", "<150 Hz", "<300 Hz", "peak",
+                "length");
     for (const auto& [name, make, target] : clips) {
         const std::string path = dir + "/" + name;
         Buffer clip = make();
@@ -385,7 +443,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const soundgen::Loudness l = soundgen::Measure(clip, kRate);
-        std::printf("%-28s %9.1f %9.1f %8.0f %% %5.1f dB\n", name, l.lufs, l.speaker, 100 * l.lowShare, l.peakDb);
+        std::printf("%-28s %9.1f %9.1f %8.0f %% %8.0f %% %5.1f dB %6.1f s\n", name, l.lufs, l.speaker, 100 * l.lowShare,
+                    100 * l.bassShare, l.peakDb, static_cast<double>(clip.size()) / kRate);
     }
     return 0;
 }
