@@ -31,3 +31,17 @@ function(px_tests name dir)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "PIXELART_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
+
+# px_layer_check(TARGET LAYER FILES... ALLOWED prefixes...): the target builds only when no file
+# of the layer includes a project header outside the allowed prefixes (app/README.md draws them).
+function(px_layer_check target layer)
+  cmake_parse_arguments(PX "" "" "FILES;ALLOWED" ${ARGN})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${layer}.layer-checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} "-DALLOWED=${PX_ALLOWED}" -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake ${PX_FILES}
+    DEPENDS ${PX_FILES} ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMENT "Checking what the ${layer} layer includes" VERBATIM)
+  add_custom_target(${target}_layer DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_layer)
+endfunction()

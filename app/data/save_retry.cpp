@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/data/user_notice.hpp"
-#include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/read_file.hpp"
 #include "engine/io/storage_error.hpp"
@@ -57,18 +56,15 @@ void SaveRetry::Attempt(int categoryCode, const std::function<void()>& save) {
 }
 
 std::string SaveRetry::FailedText() {
-    std::string text = XmlParserController::ReturnLocalizedText(kFailedTextNumber);
-    return text.empty() ? std::string(kFailedText) : text;
+    return UserNotice::Text(kFailedTextNumber, kFailedText);
 }
 
 std::string SaveRetry::QuitFailedText() {
-    std::string text = XmlParserController::ReturnLocalizedText(kQuitFailedTextNumber);
-    return text.empty() ? std::string(kQuitFailedText) : text;
+    return UserNotice::Text(kQuitFailedTextNumber, kQuitFailedText);
 }
 
 std::string SaveRetry::KeptText() {
-    std::string text = XmlParserController::ReturnLocalizedText(kKeptTextNumber);
-    return text.empty() ? std::string(kKeptText) : text;
+    return UserNotice::Text(kKeptTextNumber, kKeptText);
 }
 
 const std::set<int>& SaveRetry::pending() { return Pending(); }

@@ -42,4 +42,19 @@ void UserNotice::SetShower(Shower shower) {
     }
 }
 
+namespace {
+UserNotice::Texts& TextsSlot() {
+    static UserNotice::Texts texts;
+    return texts;
+}
+}  // namespace
+
+std::string UserNotice::Text(int number, const char* fallback) {
+    const Texts& texts = TextsSlot();
+    std::string text = texts ? texts(number) : std::string();
+    return text.empty() ? std::string(fallback) : text;
+}
+
+void UserNotice::SetTexts(Texts texts) { TextsSlot() = std::move(texts); }
+
 }  // namespace app

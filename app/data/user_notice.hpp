@@ -19,6 +19,12 @@ public:
     static void TellWhenShown(std::function<std::string()> text);
     // The overlay installs itself here, and clears itself (nullptr) when it goes.
     static void SetShower(Shower shower);
+
+    // The interface's text of that number in the current language, or `fallback` when there is
+    // none: the interface installs its text tables here, so this layer needs nothing above it.
+    using Texts = std::function<std::string(int number)>;
+    static std::string Text(int number, const char* fallback);
+    static void SetTexts(Texts texts);
 };
 
 }  // namespace app

@@ -7,8 +7,8 @@
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/data/utils.hpp"
 #include "app/gallery/calendar_catalogue.hpp"
+#include "app/gallery/category_names.hpp"
 #include "app/gallery/picture_titles.hpp"
-#include "app/scenes/main_scene.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 
 namespace app::print_sheet {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/gallery/category_names.hpp"
+
 namespace engine {
 class SceneBuild;
 }
 
 namespace app {
-
-// The regular categories in their configured order, each by its list name.
-extern const char* const kCategoryNames[10];
 
 // The resource holding the shipped picture order, an order document.
 extern const char* const kOrderResource;

@@ -1,5 +1,6 @@
 #include "app/shell/xml_parser_controller.hpp"
 
+#include "app/data/user_notice.hpp"
 #include "app/shell/localized_table.hpp"
 #include "app/shell/ui_text_group_localization.hpp"
 #include "engine/core/log.hpp"
@@ -36,6 +37,14 @@ std::shared_ptr<const LocalizedTable> XmlParserController::xmlHolder() {
     }
     return h.table;
 }
+
+namespace {
+// The data layer's notices (a save that failed) are told in the interface language.
+const bool kNoticeTextsInstalled = [] {
+    UserNotice::SetTexts([](int number) { return XmlParserController::ReturnLocalizedText(number); });
+    return true;
+}();
+}  // namespace
 
 std::string XmlParserController::ReturnLocalizedText(int number, bool /*flag*/) {
     const std::shared_ptr<const LocalizedTable> table = xmlHolder();
