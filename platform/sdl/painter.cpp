@@ -69,7 +69,30 @@ bool Painter::Bounds(SDL_Rect& bounds) const {
 }
 
 void Painter::SetOccluders(std::span<const SDL_Rect> rects) {
+    if (rects.size() == occluders_.size() &&
+        std::equal(rects.begin(), rects.end(), occluders_.begin(), [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }))
+        return;
+    // What is pending was drawn under the old ones.
+    Flush();
     occluders_.assign(rects.begin(), rects.end());
+}
+
+bool Painter::CoversOpaque(SDL_Texture* texture, const SDL_Rect& src, SDL_Color color) {
+    if (!direct_ || direct_->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a != 255) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_RGBA32 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND) return false;
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_UnlockTexture(texture);
+    std::uint32_t same = 0;
+    return UniformTexel(texture, static_cast<const std::uint32_t*>(pixels), pitch / 4, src, same) && (same >> 24) == 255;
 }
 
 template <class F>

@@ -68,6 +68,9 @@ public:
     // next call leaves them alone where it writes the direct surface itself.
     static constexpr std::size_t kMaxOccluders = 8;
     void SetOccluders(std::span<const SDL_Rect> rects);
+    // Whether a copy of `src` with this tint would fill its whole destination with opaque colour
+    // here (one opaque texel colour throughout, drawn into the direct surface).
+    bool CoversOpaque(SDL_Texture* texture, const SDL_Rect& src, SDL_Color color);
     // Forgets the stretched copies not drawn in the last `frames` frames; call once a frame.
     void EndFrame(int keepFrames = 120);
     // Drops every stretched copy (the textures they came from are gone).

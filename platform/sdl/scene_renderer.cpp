@@ -591,7 +591,19 @@ void SceneRenderer::DrawCanvases(std::size_t begin, std::size_t end) {
     bool clipping = false;
     SDL_Rect current{0, 0, 0, 0};
     const auto& items = uiList_.items();
-    for (std::size_t i = begin; i < end && i < items.size(); ++i) {
+    end = std::min(end, items.size());
+    // Large opaque parts (cards, sheets, tile faces) hide what is drawn before them; the
+    // largest few that reach over an item are left out of its drawing.
+    constexpr int kMinOccluderPixels = 128 * 128;
+    occluders_.clear();
+    if (target_.directSurface())
+        for (std::size_t i = begin; i < end; ++i) {
+            SDL_Rect r;
+            if (!items[i].effect && OpaqueRect(items[i], r) && r.w * r.h >= kMinOccluderPixels) occluders_.push_back({i, r});
+        }
+    std::stable_sort(occluders_.begin(), occluders_.end(),
+                     [](const auto& a, const auto& b) { return a.second.w * a.second.h > b.second.w * b.second.h; });
+    for (std::size_t i = begin; i < end; ++i) {
         const engine::UIDrawItem& item = items[i];
         // Effect copies are drawn with the text they belong to; images have none here.
         if (item.effect) continue;
@@ -606,9 +618,85 @@ void SceneRenderer::DrawCanvases(std::size_t begin, std::size_t end) {
             SetClip(nullptr);
             clipping = false;
         }
+        if (!occluders_.empty()) {
+            const Rect& b = item.screenBounds;
+            const SDL_Rect box{static_cast<int>(std::floor(b.xMin())) - 1, static_cast<int>(std::floor(static_cast<float>(height_) - b.yMax())) - 1,
+                               static_cast<int>(std::ceil(b.width)) + 2, static_cast<int>(std::ceil(b.height)) + 2};
+            covering_.clear();
+            for (const auto& [j, r] : occluders_)
+                if (j > i && SDL_HasIntersection(&box, &r)) {
+                    covering_.push_back(r);
+                    if (covering_.size() == Painter::kMaxOccluders) break;
+                }
+            painter_.SetOccluders(covering_);
+        }
         DrawUiItem(item);
     }
+    covering_.clear();
+    painter_.SetOccluders(covering_);
     SetClip(nullptr);
+}
+
+bool SceneRenderer::SnappedRect(const Matrix4x4& m, const Rect& local, SDL_Rect& out) const {
+    const float scaleX = std::fabs(m.m[0][0]) + std::fabs(m.m[1][1]);
+    if (!(std::fabs(m.m[0][1]) <= 1e-6f * scaleX && std::fabs(m.m[1][0]) <= 1e-6f * scaleX)) return false;
+    const SDL_FPoint a = Px(m, local.xMin(), local.yMin()), b = Px(m, local.xMax(), local.yMax());
+    const float dx = std::min(a.x, b.x), dy = std::min(a.y, b.y);
+    const float x0 = std::round(dx), y0 = std::round(dy);
+    const float x1 = std::round(dx + std::fabs(b.x - a.x)), y1 = std::round(dy + std::fabs(a.y - b.y));
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    return true;
+}
+
+SDL_Rect SceneRenderer::TexelRect(SDL_Texture* tex, const Rect& uv, bool& flipped) const {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float u0 = uv.xMin(), u1 = uv.xMax(), v0 = uv.yMin(), v1 = uv.yMax();
+    flipped = u1 < u0 || v1 < v0;
+    const int x0 = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+    const int x1 = static_cast<int>(std::lround(u1 * static_cast<float>(tw)));
+    const int y0 = static_cast<int>(std::lround((1.0f - v1) * static_cast<float>(th)));
+    const int y1 = static_cast<int>(std::lround((1.0f - v0) * static_cast<float>(th)));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+bool SceneRenderer::OpaqueRect(const engine::UIDrawItem& item, SDL_Rect& out) {
+    if (item.kind != engine::UIDrawItem::Kind::Image) return false;
+    const SDL_Color col = Painter::ToSdl(item.color);
+    if (col.a != 255) return false;
+    const engine::Image& img = item.image();
+    const auto& sp = img.sprite.get();
+    const Rect& dr = item.localRect;
+    Rect local = dr, uv = item.uv;
+    SDL_Texture* tex = nullptr;
+    if (sp) {
+        tex = target_.TextureFor(sp->texture);
+        if (!tex) return false;
+        if (img.type == engine::Image::Type::Sliced &&
+            (sp->border.left + sp->border.right + sp->border.top + sp->border.bottom) > 0) {
+            // The middle of the nine pieces, as DrawUiItem cuts them.
+            const auto& b = sp->border;
+            const Rect uvr = sp->uvRect();
+            const float tw = static_cast<float>(sp->texture->width()), th = static_cast<float>(sp->texture->height());
+            const float k = std::min({1.0f, dr.width / std::max(1e-3f, b.left + b.right), dr.height / std::max(1e-3f, b.bottom + b.top)});
+            local = Rect::MinMax(dr.xMin() + b.left * k, dr.yMin() + b.bottom * k, dr.xMax() - b.right * k, dr.yMax() - b.top * k);
+            uv = Rect::MinMax(uvr.xMin() + b.left / tw, uvr.yMin() + b.bottom / th, uvr.xMax() - b.right / tw, uvr.yMax() - b.top / th);
+            if (local.width <= 0 || local.height <= 0) return false;
+        }
+        bool flipped = false;
+        const SDL_Rect src = TexelRect(tex, uv, flipped);
+        if (flipped || !painter_.CoversOpaque(tex, src, col)) return false;
+    }
+    if (!SnappedRect(item.world, local, out)) return false;
+    if (item.clipped) {
+        const Rect& c = item.clipRect;
+        const SDL_Rect clip{static_cast<int>(std::floor(c.xMin())), static_cast<int>(std::floor(static_cast<float>(height_) - c.yMax())),
+                            static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+        if (!SDL_IntersectRect(&out, &clip, &out)) return false;
+    }
+    const SDL_Rect screen{0, 0, target_.width(), height_};
+    return SDL_IntersectRect(&out, &screen, &out);
 }
 
 void SceneRenderer::DrawUiItem(const engine::UIDrawItem& item) {

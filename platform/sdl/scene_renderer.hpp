@@ -79,6 +79,11 @@ private:
     // What items [0, end] and the cameras from `first` on draw, as one number.
     std::uint64_t Signature(std::size_t end, std::size_t first) const;
     void DrawUiItem(const engine::UIDrawItem& item);
+    // The pixels an item surely paints with opaque colour, within its clip; false if none are known.
+    bool OpaqueRect(const engine::UIDrawItem& item, SDL_Rect& out);
+    // The whole pixels an axis-aligned quad is drawn on, as DrawQuadTexels rounds them.
+    bool SnappedRect(const engine::Matrix4x4& m, const engine::Rect& local, SDL_Rect& out) const;
+    SDL_Rect TexelRect(SDL_Texture* tex, const engine::Rect& uv, bool& flipped) const;
     void DrawTextMesh(const engine::TextMesh& text, const engine::Matrix4x4& toScreen);
     void DrawUiText(const engine::Text& text, const engine::Matrix4x4& toScreen, float scale, float alpha);
     void SetClip(const SDL_Rect* clip);
@@ -121,6 +126,9 @@ private:
         float width;
     };
     std::vector<MeshLine> meshLines_;
+    // Opaque parts of later items, so that what lies under them is not drawn (item index, pixels).
+    std::vector<std::pair<std::size_t, SDL_Rect>> occluders_;
+    std::vector<SDL_Rect> covering_;
 };
 
 }  // namespace platform

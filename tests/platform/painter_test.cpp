@@ -105,6 +105,24 @@ TEST(Painter, DirectCopiesAndFillsMatchSdlByteForByte) {
         EXPECT_TRUE(out[0] == out[1]) << c.what;
     }
 
+    // Left out under what is drawn opaque over it later: the same bytes once that is drawn.
+    for (const CopyCase& c : cases) {
+        std::vector<std::uint8_t> out[2];
+        const SDL_Rect covers[] = {{20, 20, 50, 30}, {60, 40, 30, 60}};
+        for (int direct = 0; direct < 2; ++direct) {
+            Canvas canvas(picture, background, direct == 1, c.smooth);
+            if (direct) canvas.painter.SetOccluders(covers);
+            canvas.painter.Copy(canvas.texture, c.src, c.dst, c.color, false, false);
+            canvas.painter.Fill({5, 95, 150, 4}, {1, 2, 3, 90});
+            canvas.painter.SetOccluders({});
+            for (const SDL_Rect& r : covers)
+                canvas.painter.Fill({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)},
+                                    {9, 8, 7, 255});
+            out[direct] = canvas.Bytes();
+        }
+        EXPECT_TRUE(out[0] == out[1]) << c.what << ", partly covered";
+    }
+
     for (int alpha : {1, 77, 128, 254}) {
         std::vector<std::uint8_t> out[2];
         for (int direct = 0; direct < 2; ++direct) {
