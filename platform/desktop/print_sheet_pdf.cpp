@@ -21,6 +21,26 @@ constexpr double kGrey = 0.55;      // their shade
 constexpr double kShared = 0.88;    // the shade of cells a neighbour repeats
 constexpr double kTick = 8;         // overlap marks outside the grid
 
+// The face for a title: the numbers and Latin, Greek and Cyrillic titles take DejaVu Sans; a
+// title in another script takes the Noto face that has its letters (cairo's own text does not
+// fall back from face to face).
+const char* TitleFont(const std::string& title) {
+    for (std::size_t i = 0; i < title.size();) {
+        const auto b = static_cast<unsigned char>(title[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < title.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(title[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF)) return "Noto Sans CJK KR";
+        if (c >= 0x3040 && c <= 0x30FF) return "Noto Sans CJK JP";
+        if (c >= 0x4E00 && c <= 0x9FFF) return "Noto Sans CJK SC";
+        if (c >= 0x0E00 && c <= 0x0E7F) return "Noto Sans Thai";
+        if (c >= 0x0600 && c <= 0x06FF) return "Noto Sans Arabic";
+    }
+    return kFont;
+}
+
 cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
@@ -42,8 +62,8 @@ struct Sheet {
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
     }
 
-    void Text(const std::string& s, double x, double y, double size, bool bold, double alignX) const {
-        cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    void Text(const std::string& s, double x, double y, double size, bool bold, double alignX, const char* font = kFont) const {
+        cairo_select_font_face(cr, font, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, size);
         cairo_text_extents_t e;
         cairo_text_extents(cr, s.c_str(), &e);
@@ -62,7 +82,7 @@ struct Sheet {
     void Header(int page) const {
         cairo_set_source_rgb(cr, 0.12, 0.11, 0.18);
         const double base = ps::kMargin + 16;
-        Text(title, ps::kMargin, base, 14, true, 0);
+        Text(title, ps::kMargin, base, 14, true, 0, TitleFont(title));
         Text(std::to_string(page) + " / " + std::to_string(layout.pages), layout.paper.width - ps::kMargin, base, 10, false, 1);
     }
 
