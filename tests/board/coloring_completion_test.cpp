@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "app/data/settings_keys.hpp"
 #include "app/data/utils.hpp"
@@ -306,6 +307,58 @@ TEST_F(BoardTest, AFinishedPictureIsOnDiskBeforeItsFinishIsCounted) {
     ASSERT_EQ(saved.newHolder.size(), 1u);
     EXPECT_TRUE(saved.newHolder[0]->isFinished);
     EXPECT_EQ(saved.newHolder[0]->isColored, (std::vector<std::uint8_t>{1, 1}));
+}
+
+// Whatever colors a cell goes through the session once: a press colored each cell twice, and
+// the routes had no one place where a colored cell could be seen.
+class HeardCells : public CellColoredObserver {
+public:
+    void CellColored(const ColorResult& r) override {
+        ++count;
+        cells.insert(r.cell);
+        last = r;
+    }
+    int count = 0;
+    std::set<std::size_t> cells;
+    ColorResult last;
+};
+
+TEST_F(BoardTest, EveryRouteColorsThroughTheSessionAndTheObserverHearsEachCellOnce) {
+    auto record = Picture({"0011", "0012", "3333"});
+    Open(record);
+    HeardCells heard;
+    board->session().SetObserver(&heard);
+    ColoringControll::activeColor = 0;
+    EXPECT_TRUE(board->PressField(0, 2));
+    EXPECT_EQ(heard.last.outcome, ColorOutcome::Colored);
+    EXPECT_EQ(heard.last.number, 0);
+    EXPECT_FALSE(board->PressField(0, 2)) << "colored already";
+    board->ApplyMagicWand(1, 1);  // the rest of the 0s
+    EXPECT_EQ(heard.last.outcome, ColorOutcome::NumberDone);
+    EXPECT_EQ(heard.count, 4);
+    board->ApplyBomb(3, 2);      // the 1s, the 2 and all 3s but (0, 0)
+    EXPECT_FALSE(PixelArt::blockPanAndZoom);
+    board->FinishOneColor(3);    // the splash
+    EXPECT_TRUE(PixelArt::blockPanAndZoom);
+    EXPECT_EQ(heard.last.outcome, ColorOutcome::PictureDone);
+    int colored = 0;
+    for (auto c : record->isColored) colored += c;
+    EXPECT_EQ(heard.count, colored) << "each colored cell heard once";
+    EXPECT_EQ(static_cast<int>(heard.cells.size()), colored);
+    board->session().SetObserver(nullptr);
+    Close();
+    runner->RunFrames(1);
+
+    // The tornado and "color all" too.
+    auto second = Plain(6, 2);
+    Open(second);
+    board->session().SetObserver(&heard);
+    heard.count = 0;
+    board->ColorHalfOfUncoloredPixels();
+    EXPECT_EQ(heard.count, 6);
+    board->ColorAllFields();
+    EXPECT_EQ(heard.count, 12);
+    board->session().SetObserver(nullptr);
 }
 
 TEST_F(BoardTest, AShareAskedFromMyWorksGoesToTheShareScreenInsteadOfFinishing) {
