@@ -66,12 +66,17 @@ bool TimeLapseController::SaveTimeLapse(const PixelArtPhotoHolder& record, const
         job->done.store(true);
     }).detach();
     job_ = job;
-    StartCoroutine(Export(std::move(job)));
+    StartCoroutine(Export());
     return true;
 }
 
-engine::Routine TimeLapseController::Export(std::shared_ptr<Job> job) {
-    co_await engine::WaitUntil([job] { return job->done.load(); });
+engine::Routine TimeLapseController::Export() {
+    // The frame holds the job; the wait's predicate only points at it. This compiler's
+    // coroutines released a shared_ptr once too often when a parameter or a temporary of the
+    // co_await held one.
+    const std::shared_ptr<Job> job = job_;
+    const Job* waited = job.get();
+    co_await engine::WaitUntil([waited] { return waited->done.load(); });
     if (job_ == job) Deliver(job);
 }
 
@@ -83,7 +88,8 @@ void TimeLapseController::OnApplicationQuit() {
     if (job->done.load()) Deliver(job);
 }
 
-void TimeLapseController::Deliver(const std::shared_ptr<Job>& job) {
+void TimeLapseController::Deliver(std::shared_ptr<Job> job) {
+    // Held by value: job_ may be the last other owner, and it goes first.
     job_.reset();
     if (!job->error.empty()) {
         engine::Log::Error("cannot make the time-lapse: {}", job->error);

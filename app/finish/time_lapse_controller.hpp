@@ -52,8 +52,8 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    engine::Routine Export(std::shared_ptr<Job> job);
-    void Deliver(const std::shared_ptr<Job>& job);
+    engine::Routine Export();
+    void Deliver(std::shared_ptr<Job> job);
 
     std::shared_ptr<Job> job_;
 };
