@@ -98,7 +98,25 @@ ColorResult BoardSession::ColorCell(std::size_t cell) {
                      : p.Remaining(result.number) == 0 ? ColorOutcome::NumberDone
                                                        : ColorOutcome::Colored;
     if (observer_) observer_->CellColored(result);
+    for (CellColoredObserver* o : boardObservers_)
+        if (o) o->CellColored(result);
     return result;
+}
+
+bool BoardSession::AddBoardObserver(CellColoredObserver* observer) {
+    for (CellColoredObserver*& o : boardObservers_)
+        if (o == observer) return true;
+    for (CellColoredObserver*& o : boardObservers_)
+        if (!o) {
+            o = observer;
+            return true;
+        }
+    return false;
+}
+
+void BoardSession::RemoveBoardObserver(CellColoredObserver* observer) {
+    for (CellColoredObserver*& o : boardObservers_)
+        if (o == observer) o = nullptr;
 }
 
 void BoardSession::TakeOverRecord() {

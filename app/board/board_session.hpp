@@ -20,6 +20,7 @@
 // Whatever colors a cell (press, drag, wand, bomb, splash, tornado, color all, a recount taking
 // over the record) goes through Color / ColorCell, and the CellColoredObserver hears each one.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -100,6 +101,11 @@ public:
     bool AllColored() const { return record_ && cells_.progress.AllColored(); }
 
     void SetObserver(CellColoredObserver* observer) { observer_ = observer; }
+    // Observers of the board's own views (the palette's counts), heard after the one set above;
+    // a few fixed places, so coloring never allocates. False when all are taken.
+    static constexpr std::size_t kBoardObservers = 2;
+    bool AddBoardObserver(CellColoredObserver* observer);
+    void RemoveBoardObserver(CellColoredObserver* observer);
 
     const std::shared_ptr<PixelArtPhotoHolder>& holder() const { return record_; }
     PixelArtPhotoHolder* record() const { return record_.get(); }
@@ -125,6 +131,7 @@ private:
     std::vector<engine::Color::Bytes> fullBytes_;
     bool previewChanged_ = false;
     CellColoredObserver* observer_ = nullptr;
+    std::array<CellColoredObserver*, kBoardObservers> boardObservers_{};
 };
 
 }  // namespace app

@@ -43,6 +43,7 @@ void CellFinder::Build(const BoardProgress& progress) {
         }
     for (std::size_t k = 0; k < groups; ++k) live_[k] -= start_[k];
     lastNumber_ = -1;
+    lastShown_ = kNoEntry;
     Restart();
 }
 
@@ -97,8 +98,11 @@ std::size_t CellFinder::Next(const BoardProgress& progress, int number, double p
     const double cx = px - 0.5;
     const double cy = py - 0.5;
     constexpr double kFar = std::numeric_limits<double>::infinity();
-    double bestFresh = kFar, bestAny = kFar;
-    std::size_t fresh = npos, any = npos;
+    // The nearest not shown this round, and the nearest other than the cell shown last, for
+    // starting over: a new round never begins where the last one ended, while there is another.
+    double bestFresh = kFar, bestOther = kFar;
+    std::size_t fresh = npos, other = npos, last = npos;
+    const std::uint32_t lastShown = lastShown_;
     std::size_t kept = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const std::uint32_t e = group[r];
@@ -107,9 +111,11 @@ std::size_t CellFinder::Next(const BoardProgress& progress, int number, double p
         const double dx = static_cast<double>(x) - cx;
         const double dy = static_cast<double>(y) - cy;
         const double d = dx * dx + dy * dy;
-        if (d < bestAny) {
-            bestAny = d;
-            any = kept;
+        if (e == lastShown)
+            last = kept;
+        else if (d < bestOther) {
+            bestOther = d;
+            other = kept;
         }
         const std::uint32_t s = shown[r];
         if (s != round && d < bestFresh) {
@@ -123,9 +129,12 @@ std::size_t CellFinder::Next(const BoardProgress& progress, int number, double p
     if (kept == 0) return npos;
     if (fresh == npos) {
         Restart();
-        fresh = any;
+        fresh = other != npos ? other : last;
+        // The new round counts the cell it starts from as shown.
+        if (last != npos) shown[last] = round_;
     }
     shown[fresh] = round_;
+    lastShown_ = group[fresh];
     return IndexOf(group[fresh]);
 }
 

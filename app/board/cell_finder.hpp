@@ -33,7 +33,7 @@ public:
     // The cell index of the uncolored cell of `number` nearest to (px, py) among those not shown
     // since the last restart (in cell units: cell (x, y) spans x..x+1, y..y+1; ties go to the
     // first in cell order), and marks it shown. When every uncolored cell of the number was
-    // shown, starts over with the nearest of all. npos when the number has none left, or
+    // shown, starts over with the nearest but the one shown last. npos when the number has none left, or
     // `progress` is not the board this was built from.
     std::size_t Next(const BoardProgress& progress, int number, double px, double py);
 
@@ -55,7 +55,9 @@ private:
 
     int width_ = 0;
     int height_ = 0;
+    static constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
     int lastNumber_ = -1;
+    std::uint32_t lastShown_ = kNoEntry;
     std::uint32_t round_ = 1;
     std::vector<std::uint32_t> entries_;
     // Beside each entry, the search round in which that cell was last shown.

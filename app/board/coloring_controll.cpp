@@ -1,5 +1,7 @@
 #include "app/board/coloring_controll.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/board/node_lookup.hpp"
@@ -8,7 +10,9 @@
 #include "app/board/power_ups_controller.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/shell/header_controller.hpp"
+#include "engine/anim/tween.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/grid_renderer.hpp"
@@ -73,6 +77,7 @@ void ColoringControll::Start() {
 
 void ColoringControll::OnEnable() {
     finishedPhoto = false;
+    flight_.active = false;
     cameraStartingPosition = PanCameraPosition();
     SetPanCameraSize(orthographicSizePanCameraOnStart);
     SetPanCameraLocalPosition(panCameraPostitionOnStart);
@@ -114,6 +119,9 @@ void ColoringControll::Update() {
     if (PixelArt::blockPanAndZoom) return;
 
     CollectBoardTouches();
+    // The finger wins over a camera move still on its way.
+    if (!touches_.empty()) flight_.active = false;
+    if (flight_.active) StepFlight();
     gestureTouches_.clear();
     for (const engine::Touch& t : touches_)
         gestureTouches_.push_back({t.fingerId, t.position, t.phase == engine::TouchPhase::Moved});
@@ -320,6 +328,7 @@ void ColoringControll::ZoomCamera() {
 }
 
 void ColoringControll::ZoomInButtonClicked() {
+    flight_.active = false;
     const float s = PanCameraSize();
     if (s < zoomConditions[0]) return;
     if (s > zoomConditions[1] && s <= zoomConditions[2])
@@ -332,6 +341,7 @@ void ColoringControll::ZoomInButtonClicked() {
 }
 
 void ColoringControll::ZoomOutButtonClicked() {
+    flight_.active = false;
     const float s = PanCameraSize();
     if (s > zoomConditions[2]) return;
     if (s >= zoomConditions[1] && s < zoomConditions[2])
@@ -381,6 +391,109 @@ void ColoringControll::FadeZoomAndPanWhenFinished() {
     ShowLongTapPointer(false);
 }
 
+// ---- camera moves ----------------------------------------------------------------------------
+
+void ColoringControll::FlyTo(Vector3 localPosition, float size) {
+    if (!panCamera || size <= 0.0f) return;
+    flight_.active = true;
+    flight_.start = engine::Time::time;
+    flight_.from = PanCameraPosition();
+    flight_.to = localPosition;
+    flight_.fromSize = PanCameraSize();
+    flight_.toSize = size;
+}
+
+void ColoringControll::StepFlight() {
+    const float t = Mathf::Clamp01(static_cast<float>((engine::Time::time - flight_.start) / kFlightSeconds));
+    const float e = engine::ApplyEase(engine::Ease::OutCubic, t);
+    // Zoom by ratio, so a long way in feels as even as a short one.
+    const float size = flight_.fromSize > 0.0f ? flight_.fromSize * std::pow(flight_.toSize / flight_.fromSize, e) : flight_.toSize;
+    SetPanCameraSize(size);
+    SetPanCameraLocalPosition(Vector3::Lerp(flight_.from, flight_.to, e));
+    SetScreenForSpecificPanCamerSize();
+    RefreshMapPositionAndScale();
+    if (t >= 1.0f) {
+        flight_.active = false;
+        newOrthSize = flight_.toSize;
+    }
+}
+
+Vector2 ColoringControll::ViewMiddleOffsetAtOpening() const {
+    if (!panCamera || !pixelControll || !pixelControll->fieldParent) return {};
+    // The board opens centred on the view's middle with the camera at its opening place.
+    const engine::Node* rig = panCamera->node()->parent();
+    const Vector3 opening = rig ? rig->TransformPoint(panCameraPostitionOnStart) : panCameraPostitionOnStart;
+    return (pixelControll->fieldParent->position() - opening).xy();
+}
+
+Vector3 ColoringControll::ViewMiddle() const {
+    if (!panCamera) return {};
+    const Vector3 centre = panCamera->node()->position();
+    const float k = PanCameraSize() / orthographicSizePanCameraOnStart;
+    const Vector2 d = ViewMiddleOffsetAtOpening() * k;
+    return {centre.x + d.x, centre.y + d.y, centre.z};
+}
+
+Vector3 ColoringControll::PositionShowing(Vector3 world, float size) const {
+    if (!panCamera) return {};
+    const Vector2 d = ViewMiddleOffsetAtOpening() * (size / orthographicSizePanCameraOnStart);
+    const Vector3 centre{world.x - d.x, world.y - d.y, panCamera->node()->position().z};
+    const engine::Node* rig = panCamera->node()->parent();
+    return rig ? rig->InverseTransformPoint(centre) : centre;
+}
+
+float ColoringControll::SizeCentring(Vector3 world, float upTo) const {
+    auto fits = [&](float size) {
+        const Vector3 p = PositionShowing(world, size);
+        const float limit = Mathf::Max(0.0f, maxOrtographicSize - size) + 1e-5f;
+        return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit;
+    };
+    if (!panCamera || upTo <= 0.0f || fits(upTo)) return upTo;
+    // The sizes that fit run from 0 up to a bound; halve towards it.
+    float lo = 0.0f, hi = upTo;
+    for (int i = 0; i < 32; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo > 0.0f ? lo : upTo;
+}
+
+Vector3 ColoringControll::CameraPositionShowing(Vector3 world, float size) const {
+    if (!panCamera) return {};
+    Vector3 local = PositionShowing(world, size);
+    const float limit = Mathf::Max(0.0f, maxOrtographicSize - size);
+    local.x = Mathf::Clamp(local.x, -limit, limit);
+    local.y = Mathf::Clamp(local.y, -limit, limit);
+    local.z = PanCameraPosition().z;
+    return local;
+}
+
+float ColoringControll::SizeShowingCellAs(float units) const {
+    if (!panCamera || !pixelControll || !pixelControll->fieldParent || units <= 0.0f) return PanCameraSize();
+    const float cellWorld = pixelControll->widthStep * pixelControll->fieldParent->lossyScale().x;
+    const float pixelsHigh = panCamera->pixelRect().height;
+    // Reference units are pixels of the 1920-high canvas.
+    const float pixelsPerUnit = static_cast<float>(std::max(engine::Screen::height, 1)) / 1920.0f;
+    return cellWorld * pixelsHigh / (2.0f * units * pixelsPerUnit);
+}
+
+bool ColoringControll::CellsInView(int& x0, int& y0, int& x1, int& y1) const {
+    if (!panCamera || !pixelControll || !pixelControll->fieldParent) return false;
+    const int w = pixelControll->fieldMatrix.width(), h = pixelControll->fieldMatrix.height();
+    if (w <= 0 || h <= 0) return false;
+    const engine::Rect px = panCamera->pixelRect();
+    const Vector3 a = panCamera->ScreenToWorldPoint({px.x, px.y, 0.0f});
+    const Vector3 b = panCamera->ScreenToWorldPoint({px.x + px.width, px.y + px.height, 0.0f});
+    const Vector2 ca = pixelControll->CellCoordsAtLocal(pixelControll->fieldParent->InverseTransformPoint(a).xy());
+    const Vector2 cb = pixelControll->CellCoordsAtLocal(pixelControll->fieldParent->InverseTransformPoint(b).xy());
+    auto cell = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
+    x0 = cell(std::min(ca.x, cb.x), w);
+    x1 = cell(std::max(ca.x, cb.x), w);
+    y0 = cell(std::min(ca.y, cb.y), h);
+    y1 = cell(std::max(ca.y, cb.y), h);
+    return true;
+}
+
 // ---- display mode -----------------------------------------------------------------------------
 
 void ColoringControll::SetScreenForSpecificPanCamerSize() {
@@ -428,6 +541,7 @@ void ColoringControll::RefreshMapPositionAndScale() {
 
 void ColoringControll::FrameClicked(float x, float y) {
     if (!panCamera) return;
+    flight_.active = false;
     const float a = Mathf::Max(0.0f, maxOrtographicSize - PanCameraSize());
     SetPanCameraLocalPosition({Mathf::Clamp(x / kNavigatorHalfExtent * a, -a, a),
                                Mathf::Clamp(y / kNavigatorHalfExtent * a, -a, a), static_cast<float>(zAxis)});

@@ -133,6 +133,26 @@ public:
     float PanCameraSize() const;
     engine::Vector3 PanCameraPosition() const;
 
+    // A camera move that eases to `size` at `localPosition` (relative to the camera's parent)
+    // over kFlightSeconds, as the find button asks. A touch on the board, a zoom button or the
+    // navigator ends it where it is.
+    static constexpr float kFlightSeconds = 0.25f;
+    void FlyTo(engine::Vector3 localPosition, float size);
+    bool flying() const { return flight_.active; }
+    // The world point in the middle of the board's view: where the board's middle shows when
+    // it opens (a little above the screen's middle, clear of the palette), for the camera as it is.
+    engine::Vector3 ViewMiddle() const;
+    // Where the camera goes so that `world` shows at the view's middle at `size`, kept within
+    // the pan limits of that size.
+    engine::Vector3 CameraPositionShowing(engine::Vector3 world, float size) const;
+    // The largest size up to `upTo` at which `world` can be shown at the view's middle: near an
+    // edge the pan limits of a large size hold the camera back, so it goes closer instead.
+    float SizeCentring(engine::Vector3 world, float upTo) const;
+    // The camera size at which a board cell spans `units` reference units on screen.
+    float SizeShowingCellAs(float units) const;
+    // The board cells the camera sees, inclusive, clamped to the grid; false without a board.
+    bool CellsInView(int& x0, int& y0, int& x1, int& y1) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -160,8 +180,19 @@ private:
     void ApplyDisplayMode(bool zoomedIn);
     const engine::Touch* TouchOfFinger(int fingerId) const;
 
+    void StepFlight();
+    // The offset of the view's middle from the camera's centre at the opening size.
+    engine::Vector2 ViewMiddleOffsetAtOpening() const;
+    engine::Vector3 PositionShowing(engine::Vector3 world, float size) const;
+
     std::vector<engine::Touch> touches_;
     std::vector<GestureTouch> gestureTouches_;
+    struct Flight {
+        bool active = false;
+        double start = 0.0;
+        engine::Vector3 from, to;
+        float fromSize = 0.0f, toSize = 0.0f;
+    } flight_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/board/palette_entry.hpp"
 
+#include <charconv>
+
 #include "engine/core/node.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/button.hpp"
@@ -57,6 +59,25 @@ void PaletteEntry::ShowDoneMark(engine::Node& entry, bool show) {
 
 void PaletteEntry::ShowLabel(engine::Node& entry, bool show) {
     if (engine::Node* label = Part(entry, kLabel)) label->SetActive(show);
+}
+
+void PaletteEntry::ShowLeft(engine::Node& entry, int remaining, int below) {
+    engine::Node* left = entry.Find("Left");
+    if (!left) return;
+    const bool show = remaining > 0 && remaining < below;
+    if (show) {
+        auto* text = left->GetComponent<engine::Text>();
+        const engine::Node* labelNode = Part(entry, kLabel);
+        const auto* label = labelNode ? labelNode->GetComponent<engine::Text>() : nullptr;
+        if (text) {
+            char digits[12];
+            const auto end = std::to_chars(digits, digits + sizeof digits, remaining).ptr;
+            std::string value(digits, end);
+            if (text->text.get() != value) text->text = std::move(value);
+            if (label && text->color != label->color) text->color = label->color;
+        }
+    }
+    if (left->activeSelf() != show) left->SetActive(show);
 }
 
 float PaletteEntry::ScrollPosition(const engine::ScrollRect* scroller) {

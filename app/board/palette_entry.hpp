@@ -39,6 +39,9 @@ struct PaletteEntry {
     static void ShowSelectionMark(engine::Node& entry, bool show);
     static void ShowDoneMark(engine::Node& entry, bool show);
     static void ShowLabel(engine::Node& entry, bool show);
+    // The count of cells left under the number (the child named "Left"), shown while 1..below-1
+    // remain, in the number's own colour.
+    static void ShowLeft(engine::Node& entry, int remaining, int below);
     static engine::Node* Part(const engine::Node& entry, int index);
 
     // The bar's scroller: 0 the left end, 1 the right end.

@@ -145,9 +145,32 @@ void PixelArt::Update() {
 void PixelArt::GenerateColors() {
     if (!holder) return;
     bar_.Build([this](int k) { return RemainingOf(k) != 0; }, [this](std::string_view name) { ClickedOnColor(name); }, cells());
+    for (int k = 0; k < static_cast<int>(clrs.size()); ++k) ShowLeftOf(k);
 }
 
-void PixelArt::ClickedOnColor(std::string_view name) { bar_.Choose(name, cells()); }
+void PixelArt::ClickedOnColor(std::string_view name) {
+    // Choosing a number, even the same one again, starts the find button's round afresh.
+    finder_.Restart();
+    bar_.Choose(name, cells());
+}
+
+bool PixelArt::FindNextCell(int number, engine::Vector2 near, int& x, int& y) {
+    const BoardProgress& p = session_.progress();
+    const std::size_t i = finder_.Next(p, number, near.x, near.y);
+    if (i == CellFinder::npos) return false;
+    x = p.XOf(i);
+    y = p.YOf(i);
+    return true;
+}
+
+void PixelArt::LeftCounts::CellColored(const ColorResult& result) {
+    // Above the threshold nothing shows, so the many cells of a big fill cost nothing here.
+    if (board && board->RemainingOf(result.number) < kShowLeftBelow) board->ShowLeftOf(result.number);
+}
+
+void PixelArt::ShowLeftOf(int number) {
+    if (engine::Node* entry = FindColorEntry(number)) PaletteEntry::ShowLeft(*entry, RemainingOf(number), kShowLeftBelow);
+}
 void PixelArt::RecolorShades(int active) { bar_.RecolorShades(active, cells()); }
 void PixelArt::DragStarted() { bar_.StopScrolling(); }
 engine::Node* PixelArt::FindColorEntry(int number) const { return bar_.Entry(number); }

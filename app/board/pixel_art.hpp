@@ -10,6 +10,7 @@
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/board/board_cells.hpp"
 #include "app/board/board_session.hpp"
+#include "app/board/cell_finder.hpp"
 #include "app/board/finishing_sequence.hpp"
 #include "app/board/palette_bar.hpp"
 #include "app/board/one_field.hpp"
@@ -193,6 +194,19 @@ public:
     const BoardSession& session() const { return session_; }
     // The board's local space (the container's) to grid place; false between or outside cells.
     bool CellAtLocal(engine::Vector2 local, int& x, int& y) const;
+    // The same point in cell units, unclamped: cell (x, y) spans x..x+1, y..y+1.
+    engine::Vector2 CellCoordsAtLocal(engine::Vector2 local) const;
+    // The find button's search: the uncolored cell of `number` nearest to the point (cell
+    // units) among those not shown since the number was chosen, then starting over; false
+    // when the number has none left.
+    bool FindNextCell(int number, engine::Vector2 near, int& x, int& y);
+    // Every uncolored cell of the board, as cell indices.
+    template <class F>
+    void ForEachCellLeft(F&& f) {
+        finder_.ForEachLeft(session_.progress(), std::forward<F>(f));
+    }
+    // Palette entries show how many cells of their number are left once fewer than this remain.
+    static constexpr int kShowLeftBelow = 100;
     // Local centre of a cell, and the same in the world.
     engine::Vector3 LocalPositionOf(int x, int y) const;
     engine::Vector3 WorldPositionOf(int x, int y) const;
@@ -202,6 +216,8 @@ public:
     void SaveNow() {
         if (shown_) SaveAtSavePoint();
     }
+    // Moves whenever a board is built or left.
+    int boardGeneration() const { return boardGeneration_; }
     // Whether the customization overlay is shown over the cells.
     bool EffectsShown() const { return effectsShown_; }
 
@@ -242,6 +258,12 @@ private:
     void GiveStartedNote();
     void RefreshNumberViews();
     void CompleteNumber(int number);
+    void ShowLeftOf(int number);
+    // Keeps the palette's counts of cells left with every colored cell, whatever colored it.
+    struct LeftCounts final : CellColoredObserver {
+        PixelArt* board = nullptr;
+        void CellColored(const ColorResult& result) override;
+    } leftCounts_;
     void CheckFinishedPhoto();
     void ScheduleCount();
     void CommitPreview();
@@ -252,6 +274,7 @@ private:
     // Moves whenever a board is built or left, so long loops notice they lost their board.
     int boardGeneration_ = 0;
     BoardSession session_;
+    CellFinder finder_;
     engine::Node* effectOverlay_ = nullptr;
     engine::Node* mat_ = nullptr;
     bool effectsShown_ = false;

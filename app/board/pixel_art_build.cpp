@@ -17,6 +17,13 @@
 
 namespace app {
 
+namespace {
+
+// Numbers the find button's search keeps room for before a picture is opened; more grow it once.
+constexpr int kReservedPalette = 64;
+
+}  // namespace
+
 void PixelArt::AddFieldToPool(int i) { ReserveCells(static_cast<std::size_t>(std::max(i, 0)) + 1); }
 
 void PixelArt::ReserveCells(std::size_t cells) {
@@ -27,6 +34,7 @@ void PixelArt::ReserveCells(std::size_t cells) {
     session_.Reserve(cells);
     previewTexture = session_.preview();
     engine::ReserveWarm(visited_, cells);
+    finder_.Reserve(cells, kReservedPalette);
     // The queue is only ever filled as far as a fill reaches; its room needs no warming.
     queue_.reserve(2 * cells + 1);
     numberOfInatantiatedObject = static_cast<int>(std::max<std::size_t>(cells, static_cast<std::size_t>(numberOfInatantiatedObject)));
@@ -68,6 +76,13 @@ void PixelArt::ScaleGridThresholds() {
     session_.cells().grid->minLinePixels = kMinLineCell * k;
     session_.cells().grid->fullLinePixels = kFullLineCell * k;
     session_.cells().grid->lineWidthPixels = std::max(1.0f, 2.0f * k);
+}
+
+engine::Vector2 PixelArt::CellCoordsAtLocal(engine::Vector2 local) const {
+    const engine::GridRenderer* grid = session_.cells().grid;
+    if (!grid || grid->cellSize <= 0.0f) return {};
+    const engine::Vector3 at = grid->node()->localPosition;
+    return {(local.x - at.x - grid->origin.x) / grid->cellSize, (local.y - at.y - grid->origin.y) / grid->cellSize};
 }
 
 bool PixelArt::CellAtLocal(engine::Vector2 local, int& x, int& y) const {
@@ -127,8 +142,11 @@ void PixelArt::LoadFromCategory() {
     ReserveCells(record.CellCount());
     const std::span<const std::shared_ptr<engine::Material>> full(materialsForFields.data(), static_cast<std::size_t>(paletteSize));
     const std::span<const std::shared_ptr<engine::Material>> shade(grayscaleMaterialsForFields.data(), static_cast<std::size_t>(paletteSize));
+    leftCounts_.board = this;
+    session_.AddBoardObserver(&leftCounts_);
     session_.Build(holder, where, full, shade, fullBytes_, shadeBytes_, transparentColor.ToBytes());
     previewTexture = session_.preview();
+    finder_.Build(session_.progress());
     ScaleGridThresholds();
     if (fieldParent) {
         effectOverlay_ = fieldParent->Find("Effect");

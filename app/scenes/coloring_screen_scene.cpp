@@ -5,6 +5,7 @@
 #include "app/board/box_colider_size_fitter.hpp"
 #include "app/board/choosing_coloring_view.hpp"
 #include "app/board/coloring_controll.hpp"
+#include "app/board/find_controller.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/board/pixel_coloring_screen_controller.hpp"
 #include "app/board/power_ups_controller.hpp"
@@ -60,6 +61,7 @@ void RegisterBoardBehaviours() {
         engine::LayoutRegistry::RegisterBehaviour<PixelArt>("PixelArt");
         engine::LayoutRegistry::RegisterBehaviour<ColoringControll>("ColoringControll");
         engine::LayoutRegistry::RegisterBehaviour<PowerUpsController>("PowerUpsController");
+        engine::LayoutRegistry::RegisterBehaviour<FindController>("FindController");
         engine::LayoutRegistry::RegisterBehaviour<PixelColoringScreenController>("PixelColoringScreenController");
         engine::LayoutRegistry::RegisterBehaviour<ChoosingColoringView>("ChoosingColoringView");
         engine::LayoutRegistry::RegisterBehaviour<PreviewFrameController>("PreviewFrameController");

@@ -109,6 +109,12 @@ std::string DescribeShellState() {
                       {"percent", board ? board->finishPercentage : 0},
                       {"finished", PixelArt::photoIsFinished}};
     doc["palette"] = board ? DescribePalette(*board) : json::array();
+    const bool onBoard = board && board->holder && IsShowing(board->node());
+    doc["chosen"] = onBoard && !board->restOfColors.empty() ? json(ColoringControll::activeColor) : json(nullptr);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ColoringControll* camera = ColoringControll::coloringControll;
+    doc["view"] = onBoard && camera && camera->CellsInView(x0, y0, x1, y1) ? json{{"x0", x0}, {"y0", y0}, {"x1", x1}, {"y1", y1}}
+                                                                         : json(nullptr);
     doc["language"] = Language::SELECTED_LANGUAGE;
     ToastController* toast = ToastController::toastController;
     doc["toast"] = toast && toast->showing() ? json(toast->text()) : json(nullptr);

@@ -62,8 +62,8 @@ TEST(CellFinderTest, GoesNearestFirstThenToTheNearestNotShownAndStartsOverOnceAl
     EXPECT_EQ(d.Next(1, 5.5, 2.5), Cell(6, 2));
     EXPECT_EQ(d.Next(1, 6.5, 2.5), Cell(0, 0)) << "(0, 0) and (0, 4) are as far; cell order breaks the tie";
     EXPECT_EQ(d.Next(1, 0.5, 0.5), Cell(0, 4));
-    EXPECT_EQ(d.Next(1, 0.5, 4.5), Cell(0, 4)) << "all shown: starts over with the nearest of all";
-    EXPECT_EQ(d.Next(1, 0.5, 4.5), Cell(0, 0)) << "then again the nearest not shown in the new round";
+    EXPECT_EQ(d.Next(1, 0.5, 4.5), Cell(0, 0)) << "all shown: starts over with the nearest but the one just shown";
+    EXPECT_EQ(d.Next(1, 0.5, 0.5), Cell(6, 2)) << "then the nearest not shown in the new round";
 }
 
 TEST(CellFinderTest, SkipsCellsColoredSinceAndAnswersNothingForANumberThatIsDone) {

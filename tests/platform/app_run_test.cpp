@@ -461,3 +461,61 @@ TEST_F(AppRun, MyWorksListsTheStartedPicturesNewestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// One cell left of a picture of the user's own, far from the middle: the find button takes the
+// camera there, and a tap on the middle of the board colors it and finishes the picture.
+TEST_F(AppRun, FindTakesTheCameraToTheLastCellAndATapOnTheMiddleColorsIt) {
+    const auto dir = runner->UseTempDataDir() / "find";
+    std::filesystem::create_directories(dir / "data");
+    auto record = std::make_shared<app::PixelArtPhotoHolder>();
+    record->width = record->height = 30;
+    record->colors = {{0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}};
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y) {
+            record->fields.push_back(static_cast<std::int16_t>(x < 15 ? 0 : 1));
+            record->isColored.push_back(x == 27 && y == 3 ? 0 : 1);
+        }
+    record->isStarted = record->isFromDevice = true;
+    app::PixelArtPhotoHolderMulti list;
+    list.newHolder = {record};
+    ASSERT_NE(app::Utils::utils, nullptr);
+    SeedReturningUser(dir / "data");
+    engine::WriteFileAtomic(dir / "data" / (std::string(app::Utils::CUSTOM_PHOTOS_LIST) + ".dat"), app::Utils::utils->ToByteArray(list));
+    auto read = [&](const char* name) {
+        std::ifstream in(dir / name);
+        return nlohmann::json::parse(in);
+    };
+
+    // Where the find button is, as a script learns it.
+    // The tutorial of the first entry goes first (the back key), as on every run of a user
+    // who has not finished it.
+    const std::string start = "ready\nkey back\nframes 2\nopen 100 0\nframes 5\n";
+    ASSERT_EQ(RunApp(dir, start + "state " + (dir / "open.json").string() + "\nquit\n", "", "--headless"), 0) << Output(dir);
+    const auto opened = read("open.json");
+    ASSERT_EQ(opened.at("chosen"), 1) << opened.dump();
+    EXPECT_EQ(opened.at("view"), (nlohmann::json{{"x0", 0}, {"y0", 0}, {"x1", 29}, {"y1", 29}}));
+    ASSERT_EQ(opened.at("palette").size(), 1u);
+    EXPECT_EQ(opened.at("palette")[0].at("remaining"), 1);
+    float findX = -1, findY = -1;
+    for (const auto& b : opened.at("buttons"))
+        if (b.at("node") == "FindButton") {
+            findX = b.at("rect").at("x").get<float>() + b.at("rect").at("w").get<float>() / 2;
+            findY = b.at("rect").at("y").get<float>() + b.at("rect").at("h").get<float>() / 2;
+        }
+    ASSERT_GE(findX, 0) << "no find button on the board: " << opened.at("buttons").dump();
+    // The middle of the board's view, on the same screen in this process.
+    const engine::Vector3 middle = control().panCamera->WorldToScreenPoint(control().ViewMiddle());
+    std::ostringstream script;
+    script << start << "tap " << findX << " " << findY << "\nframes 30\nstate " << (dir / "found.json").string()
+           << "\ntap " << middle.x << " " << 1920.0f - middle.y << "\nframes 5\nstate " << (dir / "colored.json").string() << "\nquit\n";
+    ASSERT_EQ(RunApp(dir, script.str(), "", "--headless"), 0) << Output(dir);
+    const auto found = read("found.json");
+    const auto& view = found.at("view");
+    EXPECT_TRUE(view.at("x0") <= 27 && 27 <= view.at("x1") && view.at("y0") <= 3 && 3 <= view.at("y1")) << view.dump();
+    EXPECT_LT(view.at("x1").get<int>() - view.at("x0").get<int>(), 29) << "zoomed in: " << view.dump();
+    EXPECT_EQ(read("colored.json").at("picture").at("percent"), 100) << read("colored.json").dump();
+}
+
+}  // namespace
