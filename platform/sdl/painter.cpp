@@ -39,23 +39,46 @@ struct Modulation {
     bool colored = false;
 };
 
-// A scaled or modulated copy: SDL's generic blitter, which blends premultiplied.
-inline void BlendModulated(std::uint32_t s, std::uint32_t& d, const Modulation& m) {
+// A scaled or modulated copy: SDL's generic blitter, which blends premultiplied. The texel after
+// tinting, premultiplied, as an ARGB word; its alpha goes to `alpha`.
+inline std::uint32_t Premultiply(std::uint32_t s, const Modulation& m, std::uint32_t& alpha) {
     const std::uint32_t a = Mul255(s >> 24, m.a);
-    if (a == 0) return;
+    alpha = a;
+    if (a == 0) return 0;
     std::uint32_t r = s & 0xFF, g = (s >> 8) & 0xFF, b = (s >> 16) & 0xFF;
     if (m.colored) {
         r = Mul255(r, m.r);
         g = Mul255(g, m.g);
         b = Mul255(b, m.b);
     }
-    if (a == 255) {
-        d = 0xFF000000u | r << 16 | g << 8 | b;
+    if (a != 255) {
+        r = Mul255(r, a);
+        g = Mul255(g, a);
+        b = Mul255(b, a);
+    }
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// d = pre + d * (255 - alpha) / 255 per channel, two channels to a multiply: each product fits
+// its 16 bits, and (x + 1 + (x >> 8)) >> 8 is x / 255 for every product of two bytes.
+inline void BlendPremultiplied(std::uint32_t pre, std::uint32_t alpha, std::uint32_t& d) {
+    if (alpha == 0) return;
+    if (alpha == 255) {
+        d = pre;
         return;
     }
-    const std::uint32_t ia = 255 - a;
-    d = (a + Mul255(ia, d >> 24)) << 24 | (Mul255(r, a) + Mul255(ia, (d >> 16) & 0xFF)) << 16 |
-        (Mul255(g, a) + Mul255(ia, (d >> 8) & 0xFF)) << 8 | (Mul255(b, a) + Mul255(ia, d & 0xFF));
+    const std::uint32_t ia = 255 - alpha;
+    std::uint32_t rb = (d & 0x00FF00FFu) * ia;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * ia;
+    ag = (ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    d = pre + (rb | ag);
+}
+
+inline void BlendModulated(std::uint32_t s, std::uint32_t& d, const Modulation& m) {
+    std::uint32_t alpha = 0;
+    const std::uint32_t pre = Premultiply(s, m, alpha);
+    BlendPremultiplied(pre, alpha, d);
 }
 
 bool Integral(float v) { return v == std::floor(v) && std::fabs(v) < 1e8f; }
@@ -378,6 +401,7 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
     const std::uint32_t* texels = static_cast<const std::uint32_t*>(pixels);
     int texelPitch = pitch / 4;
     SDL_Rect from = src;
+    bool opaqueSource = false;
     if (!unscaled && !nearest) {
         // Smooth scaling: SDL stretches into a copy of the destination's size, then blits that.
         SDL_Surface* s = Stretched(texture, nullptr, src, dst.w, dst.h);
@@ -391,6 +415,7 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
         texels = static_cast<const std::uint32_t*>(s->pixels);
         texelPitch = s->pitch / 4;
         from = {0, 0, dst.w, dst.h};
+        opaqueSource = s->userdata != nullptr;
     }
 
     const int x0 = std::max(dst.x, bounds.x), x1 = std::min(dst.x + dst.w, bounds.x + bounds.w);
@@ -409,16 +434,48 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
     if (nearest) {
         // SDL steps through the source in 16.16 fixed point from half a step in.
         const int incx = (from.w << 16) / dst.w, incy = (from.h << 16) / dst.h;
-        columns_.resize(static_cast<std::size_t>(x1 - x0));
+        const std::size_t n = static_cast<std::size_t>(x1 - x0);
+        columns_.resize(n);
+        premultiplied_.resize(n);
+        alphas_.resize(n);
+        texelPre_.resize(static_cast<std::size_t>(from.w));
+        texelAlpha_.resize(static_cast<std::size_t>(from.w));
         for (int x = x0; x < x1; ++x)
             columns_[static_cast<std::size_t>(x - x0)] =
                 from.x + static_cast<int>((static_cast<std::uint32_t>(incx / 2) + static_cast<std::uint32_t>(x - dst.x) * static_cast<std::uint32_t>(incx)) >> 16);
+        int lastRow = -1;
         for (int y = y0; y < y1; ++y) {
             const int sy = from.y + static_cast<int>((static_cast<std::uint32_t>(incy / 2) + static_cast<std::uint32_t>(y - dst.y) * static_cast<std::uint32_t>(incy)) >> 16);
-            const std::uint32_t* in = texels + static_cast<std::ptrdiff_t>(sy) * texelPitch;
+            // Rows stretched from one texel row share its tinted, premultiplied texels.
+            if (sy != lastRow) {
+                const std::uint32_t* in = texels + static_cast<std::ptrdiff_t>(sy) * texelPitch;
+                if (static_cast<std::size_t>(from.w) < n) {
+                    // Widened: each texel once, then spread over its columns.
+                    for (int k = 0; k < from.w; ++k) {
+                        std::uint32_t alpha = 0;
+                        texelPre_[static_cast<std::size_t>(k)] = Premultiply(in[from.x + k], mod, alpha);
+                        texelAlpha_[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(alpha);
+                    }
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const auto k = static_cast<std::size_t>(columns_[i] - from.x);
+                        premultiplied_[i] = texelPre_[k];
+                        alphas_[i] = texelAlpha_[k];
+                    }
+                } else {
+                    for (std::size_t i = 0; i < n; ++i) {
+                        std::uint32_t alpha = 0;
+                        premultiplied_[i] = Premultiply(in[columns_[i]], mod, alpha);
+                        alphas_[i] = static_cast<std::uint8_t>(alpha);
+                    }
+                }
+                lastRow = sy;
+            }
             auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * direct_->pitch);
             ForVisible(y, x0, x1, [&](int a, int b) {
-                for (int x = a; x < b; ++x) BlendModulated(in[columns_[static_cast<std::size_t>(x - x0)]], row[x], mod);
+                for (int x = a; x < b; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(x - x0);
+                    BlendPremultiplied(premultiplied_[i], alphas_[i], row[x]);
+                }
             });
         }
     } else {
@@ -426,7 +483,12 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
             const std::uint32_t* in = texels + static_cast<std::ptrdiff_t>(from.y + y - dst.y) * texelPitch + (from.x - dst.x);
             auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * direct_->pitch);
             ForVisible(y, x0, x1, [&](int a, int b) {
-                if (plain)
+                if (plain && opaqueSource)
+                    for (int x = a; x < b; ++x) {
+                        const std::uint32_t t = in[x];
+                        row[x] = 0xFF000000u | (t & 0xFF) << 16 | (t & 0xFF00) | ((t >> 16) & 0xFF);
+                    }
+                else if (plain)
                     for (int x = a; x < b; ++x) BlendPlain(in[x], row[x]);
                 else
                     for (int x = a; x < b; ++x) BlendModulated(in[x], row[x], mod);
@@ -452,6 +514,17 @@ SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const
         SDL_FreeSurface(out);
         return nullptr;
     }
+    // Marked when every texel is opaque: such a copy is a plain conversion of its rows.
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    out->userdata = opaque ? out : nullptr;
     const std::size_t bytes = static_cast<std::size_t>(out->pitch) * static_cast<std::size_t>(h);
     // Over the budget, the longest unused go first.
     while (stretchedBytes_ + bytes > kMaxStretchedBytes && !stretched_.empty()) {

@@ -143,6 +143,10 @@ private:
     SDL_Color fillColor_{};
     std::vector<SDL_FRect> fills_;
     std::vector<int> columns_;
+    std::vector<std::uint32_t> premultiplied_;  // of one source row, per destination column
+    std::vector<std::uint8_t> alphas_;
+    std::vector<std::uint32_t> texelPre_;
+    std::vector<std::uint8_t> texelAlpha_;
     SDL_Texture* triTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
