@@ -56,6 +56,16 @@ auto WithoutFreeFileHandles(Fn fn) {
     return fn();
 }
 
+// The sanitizers check memory through a pipe of their own; with every handle taken they report
+// objects that are fine as broken, so that case runs in the plain build only.
+bool CanTakeEveryFileHandle() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 // Unless root, a file made unreadable by its mode is refused with EACCES.
 bool CanRemoveReadPermission() { return ::geteuid() != 0; }
 
@@ -67,7 +77,7 @@ struct Refusal {
 
 std::vector<Refusal> Refusals() {
     return {
-        {"no free file handles", [](const fs::path&) { return true; },
+        {"no free file handles", [](const fs::path&) { return CanTakeEveryFileHandle(); },
          [](const std::function<void()>& f) { WithoutFreeFileHandles([&] { f(); return 0; }); }},
         {"no read permission",
          [](const fs::path& file) {
