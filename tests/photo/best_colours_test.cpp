@@ -98,6 +98,10 @@ TEST(BestColours, EveryGridComesOutPlayable) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 60; ++x) gradient[static_cast<std::size_t>(y * 60 + x)] = {static_cast<std::uint8_t>(x * 4), 90, static_cast<std::uint8_t>(y * 8), 255};
     cases.push_back({60, 30, gradient});
+    cases.push_back({10, 10, std::vector<Bytes>(100, Bytes{90, 140, 200, 255})});  // one flat colour
+    std::vector<Bytes> checks(16 * 16);  // a checkerboard: every cell a speck
+    for (int i = 0; i < 256; ++i) checks[static_cast<std::size_t>(i)] = (i / 16 + i % 16) % 2 ? Bytes{0, 0, 0, 255} : Bytes{255, 255, 255, 255};
+    cases.push_back({16, 16, checks});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         const bc::Result r = bc::Choose(c.cells, c.w, c.h);
