@@ -23,9 +23,13 @@
 #include "app/scenes/gallery_screen_scene.hpp"
 #include "app/scenes/shell_scene.hpp"
 #include "app/services/communication_controller.hpp"
+#include "app/finish/custimize_controls.hpp"
+#include "app/finish/finished_photo_choose_action_controller.hpp"
+#include "app/shell/footer_controller.hpp"
 #include "app/shell/project_settings.hpp"
 #include "app/shell/screen_controler.hpp"
 #include "app/shell/sound_controller.hpp"
+#include "app/shell/toast_controller.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/io/resources.hpp"
@@ -115,6 +119,16 @@ void BuildMainScene(engine::SceneBuild&) {
     // The bars, drawer, dialogs, tutorial, credits and toast over every screen.
     ShellParts shell = LoadShell(myWorks);
     WireScreensToHeader(shell, gallery.screen, coloring.screen, finish.shareScreen);
+    // Toasts keep clear of whichever bottom bar shows: the footer, the board's tools and
+    // palette, a finished picture's action bar or the customization card.
+    if (shell.toast) {
+        auto& bars = shell.toast->bottomBars;
+        if (shell.footer) bars.push_back(shell.footer->footer ? shell.footer->footer : shell.footer->node());
+        if (coloring.screen) bars.push_back(coloring.screen->Find("Canvas/Tools"));
+        if (finish.actions) bars.push_back(finish.actions->bar);
+        if (finish.customize) bars.push_back(finish.customize->node()->Find("Card"));
+        std::erase(bars, nullptr);
+    }
     gallery.gallery->utils = &utils;
     gallery.gallery->orderChangeSettings = &order;
     gallery.gallery->bonusSettings = &bonus;

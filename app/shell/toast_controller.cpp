@@ -7,6 +7,7 @@
 #include "app/shell/shell_parts.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace app {
 
@@ -37,7 +38,23 @@ void ToastController::Show(const std::string& text, float seconds, Kind kind) {
     elapsed_ = 0.0f;
     duration_ = std::max(seconds, 2.0f * kFadeSeconds);
     if (fade) fade->alpha = 0.0f;
+    PlaceAboveBars();
     ShowNode(toast, true);
+}
+
+void ToastController::PlaceAboveBars() {
+    auto* rect = toast ? engine::RectTransform::Of(toast) : nullptr;
+    auto* layer = toast && toast->parent() ? engine::RectTransform::Of(toast->parent()) : nullptr;
+    if (!rect || !layer || layer->rect().height <= 0.0f) return;
+    engine::Canvas::ForceUpdateCanvases();
+    // Screen pixels per unit of the toast's canvas; the bars may sit on other canvases.
+    const float unit = layer->screenRect().height / layer->rect().height;
+    if (unit <= 0.0f) return;
+    float top = layer->screenRect().yMin();
+    for (engine::Node* bar : bottomBars)
+        if (IsShowing(bar))
+            if (auto* r = engine::RectTransform::Of(bar)) top = std::max(top, r->screenRect().yMax());
+    rect->SetAnchoredPosition({rect->anchoredPosition().x, (top - layer->screenRect().yMin()) / unit + kGapAboveBar});
 }
 
 bool ToastController::showing() const { return IsShowing(toast); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
@@ -25,6 +26,10 @@ public:
     engine::Text* message = nullptr;
     engine::Node* check = nullptr;  // the success mark, left of the message
     engine::CanvasGroup* fade = nullptr;
+    // The bars along the bottom (footer, action bars): a toast shows this far above the highest
+    // one showing, never over it; with none showing, this far above the screen's bottom.
+    std::vector<engine::Node*> bottomBars;
+    static constexpr float kGapAboveBar = 40.0f;
 
     ToastController() = default;
     ToastController(const ToastController& other)
@@ -44,6 +49,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void PlaceAboveBars();
     std::string text_;
     float elapsed_ = 0.0f;
     float duration_ = 0.0f;

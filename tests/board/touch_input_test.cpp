@@ -183,7 +183,7 @@ TEST_F(TouchInput, ZoomButtonsSitWhollyOnTheBoardAreaAtEverySize) {
         engine::Canvas::ForceUpdateCanvases();
         const float unit = static_cast<float>(w) / 1080.0f;
         const auto rectOf = [&](const char* path) { return engine::RectTransform::Of(screen->Find(path))->screenRect(); };
-        const engine::Rect header = rectOf("Canvas/TopBar"), sheet = rectOf("Canvas/Sheet");
+        const engine::Rect header = rectOf("Canvas/TopBar"), sheet = rectOf("Canvas/Tools/Sheet/Card");
         const engine::Rect out = rectOf("Canvas/ZoomOutButton"), in = rectOf("Canvas/ZoomInButton");
         for (const engine::Rect& r : {out, in}) {
             EXPECT_GE(r.yMin(), sheet.yMax() + 16 * unit);

@@ -18,6 +18,7 @@
 #include "app/finish/share_helper.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/services/communication_controller.hpp"
+#include "app/shell/screen_controler.hpp"
 #include "app/shell/shell_parts.hpp"
 #include "app/shell/toast_controller.hpp"
 #include "app/shell/xml_parser_controller.hpp"
@@ -27,6 +28,8 @@
 #include "engine/render/image_codec.hpp"
 #include "engine/render/material_library.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/finish/finish_fixture.hpp"
 
 namespace app::test {
@@ -126,7 +129,7 @@ TEST_F(FinishTest, TheCustomizationCardStandsClearOfTheSheetAndTheCapturedBandAt
         engine::Canvas::ForceUpdateCanvases();
         const float unit = static_cast<float>(w) / 1080.0f;
         const engine::Rect card = engine::RectTransform::Of(View((std::string(kBar) + "/Card").c_str()))->screenRect();
-        const engine::Rect sheet = engine::RectTransform::Of(View("ColoringScreen/Canvas/Sheet"))->screenRect();
+        const engine::Rect sheet = engine::RectTransform::Of(View("ColoringScreen/Canvas/Tools/Sheet/Card"))->screenRect();
         EXPECT_GE(card.yMin(), sheet.yMax() + 16 * unit);
         EXPECT_LE(card.yMax(), 0.4f * static_cast<float>(h) + 0.5f);
         for (const char* tab : {"Effects", "Backgrounds", "Frames"}) {
@@ -377,6 +380,30 @@ TEST_F(FinishTest, AFailureToastShowsNoCheckMarkAndSpeaksTheInterfaceLanguage) {
     EXPECT_FALSE(toast.showsCheck());
     EXPECT_EQ(toast.text(), XmlParserController::ReturnLocalizedText(SaveRetry::kFailedTextNumber));
     EXPECT_FALSE(toast.text().empty());
+}
+
+// No palette sheet stays under a finished picture; the save toast stands 40 units above the
+// action bar, clear of it, and elsewhere above the footer.
+TEST_F(FinishTest, TheToastStandsAboveTheBarAtTheBottom) {
+    FinishAndContinue();
+    EXPECT_FALSE(Showing("ColoringScreen/Canvas/Tools/Sheet"));
+    ToastController& toast = *ToastController::toastController;
+    toast.Show("Photo saved to gallery.");
+    ASSERT_TRUE(toast.showing());
+    engine::Canvas::ForceUpdateCanvases();
+    auto rectOf = [](engine::Node* n) { return engine::RectTransform::Of(n)->screenRect(); };
+    const float unit = static_cast<float>(engine::Screen::width) / 1080.0f;
+    const engine::Rect bar = rectOf(engine::Node::FindInScenes(kActions));
+    EXPECT_NEAR(rectOf(toast.toast).yMin(), bar.yMax() + 40 * unit, 1.0f);
+
+    engine::Node* footer = engine::Node::FindInScenes("ShellBars/Footer");
+    ASSERT_NE(footer, nullptr);
+    ScreenControler::screenController->ActivateCategoriesScreen();
+    runner->RunFrames(2);
+    toast.Show("Photo saved to gallery.");
+    engine::Canvas::ForceUpdateCanvases();
+    ASSERT_TRUE(footer->activeInHierarchy());
+    EXPECT_NEAR(rectOf(toast.toast).yMin(), rectOf(footer).yMax() + 40 * unit, 1.0f);
 }
 
 TEST_F(FinishTest, TheBridgeEntryPointSavesTheFinishedPicture) {
