@@ -32,6 +32,7 @@ void ChoosingFilterView::InitializeEffects() {
     list_.scroll = scrolRect;
     // The list shows each effect over a few sample cells; the board gets the effect laid over its own.
     std::vector<std::shared_ptr<engine::Texture2D>> thumbs;
+    DecorationArt::Decode(effTextures);
     for (const auto& tile : effTextures) thumbs.push_back(tile ? EffectThumbnail(*tile) : nullptr);
     list_.Build(thumbs, [](const std::string& name) {
         if (ChoosingFilterView* v = ChoosingFilterView::choosingFilterView) v->SetEffect(name);
@@ -87,6 +88,7 @@ void ChoosingBackgroundView::InitializeBackgrounds() {
     list_.parent = backgroundParent;
     list_.itemTemplate = itemTemplate;
     list_.scroll = scrolRect;
+    DecorationArt::Decode(backgroundTextures);
     list_.Build(backgroundTextures, [](const std::string& name) {
         if (ChoosingBackgroundView* v = ChoosingBackgroundView::choosingBackgroundView) v->SetBackground(name);
     });
@@ -117,6 +119,7 @@ void ChoosingFrameView::InitializeFrames() {
     list_.parent = frameParent;
     list_.itemTemplate = itemTemplate;
     list_.scroll = scrolRect;
+    DecorationArt::Decode(frameTextures);
     list_.Build(frameTextures, [](const std::string& name) {
         if (ChoosingFrameView* v = ChoosingFrameView::choosingFrameView) v->SetFrame(name);
     });

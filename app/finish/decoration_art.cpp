@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/gallery/loader_controller.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
 #include "engine/io/resources.hpp"
 #include "engine/render/texture2d.hpp"
 
@@ -14,19 +16,56 @@ namespace {
 constexpr int kMaxPieces = 64;
 constexpr int kMaxOverlaySide = 1024;
 
-std::vector<std::shared_ptr<engine::Texture2D>> LoadNumbered(const std::string& folder) {
+struct Pending {
+    engine::Texture2D* texture;
+    std::string resource;
+};
+
+std::vector<Pending>& PendingArt() {
+    static std::vector<Pending> pending;
+    return pending;
+}
+
+std::shared_ptr<engine::Texture2D> Named(const std::string& resource, engine::FilterMode filter) {
+    auto tex = std::make_shared<engine::Texture2D>();
+    tex->name = resource.substr(resource.find_last_of('/') + 1);
+    tex->filterMode = filter;
+    tex->wrapMode = engine::WrapMode::Clamp;
+    PendingArt().push_back({tex.get(), resource});
+    return tex;
+}
+
+std::vector<std::shared_ptr<engine::Texture2D>> NameNumbered(const std::string& folder, engine::FilterMode filter) {
     std::vector<std::shared_ptr<engine::Texture2D>> out;
     for (int k = 0; k < kMaxPieces; ++k) {
         const std::string name = "Decor/" + folder + "/" + std::to_string(k);
-        if (!engine::Resources::Exists(name)) break;
-        auto tex = engine::Resources::LoadTexture(name);
-        if (!tex) break;  // the list keeps its order: a damaged piece ends it
-        tex->filterMode = engine::FilterMode::Bilinear;
-        tex->wrapMode = engine::WrapMode::Clamp;
-        out.push_back(std::move(tex));
+        if (!engine::Resources::Exists(name)) break;  // the list keeps its order: a gap ends it
+        out.push_back(Named(name, filter));
     }
     if (out.empty()) engine::Log::Warn("no decoration art in Decor/{}", folder);
     return out;
+}
+
+void DecodePending(std::size_t i) {
+    std::vector<Pending>& pending = PendingArt();
+    const Pending p = pending[i];
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+    auto loaded = engine::Resources::LoadTexture(p.resource);
+    if (!loaded) {
+        engine::Log::Warn("decoration art {} cannot be read; it shows nothing", p.resource);
+        return;
+    }
+    engine::Texture2D& t = *p.texture;
+    const engine::FilterMode filter = t.filterMode;
+    const engine::WrapMode wrap = t.wrapMode;
+    std::string name = std::move(t.name);
+    const std::uint64_t version = t.version();
+    t = std::move(*loaded);
+    t.filterMode = filter;
+    t.wrapMode = wrap;
+    t.name = std::move(name);
+    // Whatever drew the empty texture sees new pixels.
+    while (t.version() <= version) t.Apply();
 }
 
 engine::Color Over(const engine::Color& under, const engine::Color& c) {
@@ -41,14 +80,46 @@ engine::Color Over(const engine::Color& under, const engine::Color& c) {
 const DecorationArt& DecorationArt::Shipped() {
     static const DecorationArt art = [] {
         DecorationArt a;
-        a.effects = LoadNumbered("Effects");
-        for (auto& tile : a.effects) tile->filterMode = engine::FilterMode::Point;
-        a.backgrounds = LoadNumbered("Backgrounds");
-        a.frames = LoadNumbered("Frames");
-        a.watermark = engine::Resources::LoadTexture("Decor/watermark");
+        a.effects = NameNumbered("Effects", engine::FilterMode::Point);
+        a.backgrounds = NameNumbered("Backgrounds", engine::FilterMode::Bilinear);
+        a.frames = NameNumbered("Frames", engine::FilterMode::Bilinear);
+        if (engine::Resources::Exists("Decor/watermark")) a.watermark = Named("Decor/watermark", engine::FilterMode::Point);
         return a;
     }();
     return art;
+}
+
+bool DecorationArt::DecodeNext() {
+    Shipped();
+    if (PendingArt().empty()) return false;
+    DecodePending(0);
+    return true;
+}
+
+void DecorationArt::Decode(const engine::Texture2D* picture) {
+    if (!picture) return;
+    Shipped();
+    const std::vector<Pending>& pending = PendingArt();
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (pending[i].texture == picture) {
+            DecodePending(i);
+            return;
+        }
+}
+
+void DecorationArt::Decode(const std::vector<std::shared_ptr<engine::Texture2D>>& pictures) {
+    for (const auto& p : pictures) Decode(p.get());
+}
+
+void DecorationDecoder::Update() {
+    const LoaderController* loader = LoaderController::loaderController;
+    if (loader && loader->node()->activeInHierarchy()) return;
+    if (!DecorationArt::DecodeNext()) SetEnabled(false);
+}
+
+bool DecorationArt::AllDecoded() {
+    Shipped();
+    return PendingArt().empty();
 }
 
 std::shared_ptr<engine::Texture2D> ComposeEffect(const engine::Texture2D& tile, std::span<const std::int16_t> numbers,

@@ -1,5 +1,6 @@
 #include "app/finish/share_controller.hpp"
 
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/finish/choosing_background_view.hpp"
 #include "app/finish/choosing_filter_view.hpp"
 #include "app/finish/choosing_frame_view.hpp"
+#include "app/finish/decoration_art.hpp"
 #include "app/finish/share_helper.hpp"
 #include "app/finish/share_image.hpp"
 #include "app/gallery/all_categories_controller.hpp"
@@ -216,6 +218,7 @@ engine::Routine ShareController::ShareRoutine(int target) {
         co_return;
     }
     if (!WritePng(temp, *tempTex)) co_return;
+    DecorationArt::Decode(watermarkTex.get());
     if (const auto mark = WatermarkForBand(watermarkTex, tempTex->width())) AddWatermark(*tempTex, *mark);
     if (!WritePng(shared, *tempTex)) co_return;
     co_await engine::WaitForSeconds(kShareDelay);
@@ -286,10 +289,12 @@ void ShareController::Done() {
 }
 
 void ShareController::SetBackground() {
+    DecorationArt::Decode(backgroundTextures);
     ShowImage(backgroundRawImage, true, At(backgroundTextures, bgIndex), true);
 }
 
 void ShareController::SetFrame() {
+    DecorationArt::Decode(frameTextures);
     ShowImage(frameRawImage, frameIndex >= 0, At(frameTextures, frameIndex), true);
 }
 

@@ -153,6 +153,7 @@ FinishParts LoadFinish(engine::Node* coloringScreen, engine::Node* services) {
     parts.shareScreen = screen;
 
     if (services) {
+        services->AddComponent<DecorationDecoder>();
         auto* saver = services->AddComponent<SavePhotoHelper>();
         saver->rectT = share->rectT;
         services->AddComponent<TimeLapseController>();

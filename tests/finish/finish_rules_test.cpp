@@ -138,8 +138,38 @@ TEST(EffectOverlay, LaysTheTileOverEveryCellAndLeavesEmptyCellsClear) {
     EXPECT_FALSE(ComposeEffect(tile, numbers, 3, 2)) << "fewer numbers than cells";
 }
 
+// The art is named at start and decoded a picture at a time, in place, into the textures the
+// lists already hold.
+TEST(DecorationArt, PicturesAreDecodedOneAtATimeIntoTheTexturesHandedOut) {
+    const DecorationArt& art = DecorationArt::Shipped();
+    auto undecoded = [&] {
+        int n = 0;
+        for (const auto* list : {&art.effects, &art.backgrounds, &art.frames})
+            for (const auto& t : *list) n += t->width() == 0;
+        return n + (art.watermark && art.watermark->width() == 0);
+    };
+    const int before = undecoded();
+    if (before > 0) {
+        EXPECT_TRUE(DecorationArt::DecodeNext());
+        EXPECT_EQ(undecoded(), before - 1);
+    }
+    const std::uint64_t version = art.backgrounds.at(1)->version();
+    DecorationArt::Decode(art.backgrounds.at(1).get());
+    EXPECT_GT(art.backgrounds[1]->width(), 0);
+    EXPECT_GE(art.backgrounds[1]->version(), version);
+    while (DecorationArt::DecodeNext()) {
+    }
+    EXPECT_TRUE(DecorationArt::AllDecoded());
+    EXPECT_EQ(undecoded(), 0);
+    EXPECT_EQ(art.effects[0]->filterMode, engine::FilterMode::Point);
+    EXPECT_EQ(art.backgrounds[0]->filterMode, engine::FilterMode::Bilinear);
+}
+
 TEST(DecorationArt, ShipsEffectsBackgroundsFramesAndAWatermarkAsWideAsTheBand) {
     const DecorationArt& art = DecorationArt::Shipped();
+    // Named first, decoded when asked for.
+    DecorationArt::Decode(art.frames);
+    DecorationArt::Decode(art.watermark.get());
     EXPECT_GE(art.effects.size(), 3u);
     EXPECT_GE(art.backgrounds.size(), 3u);
     EXPECT_GE(art.frames.size(), 3u);
