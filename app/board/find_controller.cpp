@@ -89,9 +89,12 @@ bool FindController::Find() {
         if (number < 0) return false;
         board->ClickedOnColor(std::to_string(number));
     }
-    const Vector3 middle = camera->ViewMiddle();
-    const Vector2 near = board->fieldParent ? board->CellCoordsAtLocal(board->fieldParent->InverseTransformPoint(middle).xy())
-                                            : Vector2{};
+    // A press while the camera is still on its way measures from where it is going.
+    Vector2 near;
+    if (camera->flying() && foundX_ >= 0)
+        near = {static_cast<float>(foundX_) + 0.5f, static_cast<float>(foundY_) + 0.5f};
+    else if (board->fieldParent)
+        near = board->CellCoordsAtLocal(board->fieldParent->InverseTransformPoint(camera->ViewMiddle()).xy());
     int x = 0, y = 0;
     if (!board->FindNextCell(number, near, x, y)) return false;
     const Vector3 cell = board->WorldPositionOf(x, y);

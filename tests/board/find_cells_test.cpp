@@ -89,6 +89,20 @@ TEST_F(FindCells, GoesToTheNearestCellThenTheNextNearestAndStartsOver) {
     EXPECT_EQ(order, (std::vector<Place>{{55, 6}, {5, 50}, {31, 27}, {55, 6}}));
 }
 
+TEST_F(FindCells, APressWhileTheCameraIsOnItsWayMeasuresFromWhereItGoes) {
+    BuildThreeOnes();
+    board->ClickedOnColor("1");
+    ASSERT_TRUE(finder().Find());
+    Frames(2);
+    ASSERT_TRUE(control->flying());
+    ASSERT_TRUE(finder().Find());
+    EXPECT_EQ(Found(), Place(55, 6)) << "the next nearest to (31, 27), not to a point on the way";
+    Hold(0.3);
+    const engine::Vector2 at = ScreenOf(55, 6), middle = ViewMiddleOnScreen();
+    EXPECT_NEAR(at.x, middle.x, 1.0f);
+    EXPECT_NEAR(at.y, middle.y, 1.0f);
+}
+
 TEST_F(FindCells, ChoosingTheNumberAgainStartsTheRoundAfresh) {
     BuildThreeOnes();
     board->ClickedOnColor("1");
