@@ -21,6 +21,21 @@ namespace {
 
 std::atomic<long long> allocations{0};
 
+}  // namespace
+
+// Counts every allocation of the program, so a press can be shown to allocate nothing. The new
+// below is malloc, so the frees match it, whatever the compiler guesses once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
 constexpr int kSide = 512;
 
 struct OneLeft {
@@ -94,14 +109,6 @@ void BM_PlainScanFloor(benchmark::State& state) {
 BENCHMARK(BM_PlainScanFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv,

@@ -18,6 +18,7 @@ void CellFinder::Reserve(std::size_t cells, int paletteSize) {
 void CellFinder::Build(const BoardProgress& progress) {
     width_ = progress.width();
     height_ = progress.height();
+    reciprocal_ = height_ > 0 ? ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(height_) - 1) / static_cast<std::uint64_t>(height_) : 0;
     const auto groups = static_cast<std::size_t>(progress.paletteSize());
     start_.resize(groups);
     live_.resize(groups);
@@ -34,13 +35,12 @@ void CellFinder::Build(const BoardProgress& progress) {
     const std::int16_t* numbers = progress.numbers().data();
     const std::uint8_t* colored = progress.colored().data();
     std::uint32_t* out = entries_.data();
-    std::size_t i = 0;
-    for (int x = 0; x < width_; ++x)
-        for (int y = 0; y < height_; ++y, ++i) {
-            const std::int16_t k = numbers[i];
-            if (k == BoardProgress::kEmpty || colored[i]) continue;
-            out[live_[static_cast<std::size_t>(k)]++] = Pack(x, y);
-        }
+    const std::size_t n = progress.cellCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int16_t k = numbers[i];
+        if (k == BoardProgress::kEmpty || colored[i]) continue;
+        out[live_[static_cast<std::size_t>(k)]++] = static_cast<std::uint32_t>(i);
+    }
     for (std::size_t k = 0; k < groups; ++k) live_[k] -= start_[k];
     lastNumber_ = -1;
     lastShown_ = kNoEntry;
@@ -106,8 +106,8 @@ std::size_t CellFinder::Next(const BoardProgress& progress, int number, double p
     std::size_t kept = 0;
     for (std::size_t r = 0; r < n; ++r) {
         const std::uint32_t e = group[r];
-        const std::size_t x = e >> 16, y = e & 0xFFFFu;
-        if (colored[x * h + y]) continue;
+        if (colored[e]) continue;
+        const std::uint32_t x = ColumnOf(e), y = e - x * static_cast<std::uint32_t>(h);
         const double dx = static_cast<double>(x) - cx;
         const double dy = static_cast<double>(y) - cy;
         const double d = dx * dx + dy * dy;

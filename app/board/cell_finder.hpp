@@ -44,10 +44,12 @@ public:
     std::size_t BytesHeld() const;
 
 private:
-    // A cell as x << 16 | y: the pass reads four bytes a cell and its colored flag.
-    static std::uint32_t Pack(int x, int y) { return static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y); }
-    std::size_t IndexOf(std::uint32_t e) const {
-        return static_cast<std::size_t>(e >> 16) * static_cast<std::size_t>(height_) + (e & 0xFFFFu);
+    // Entries are cell indices: the pass reads four bytes a cell and its colored flag, and
+    // works out the column only for the cells still uncolored, by a multiply rather than a
+    // division (exact for every index below 2^20 with a height up to 1024).
+    std::size_t IndexOf(std::uint32_t e) const { return e; }
+    std::uint32_t ColumnOf(std::uint32_t e) const {
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(e) * reciprocal_) >> 32);
     }
     bool Matches(const BoardProgress& progress) const;
     // Drops the colored cells from the group of `number`; returns its size.
@@ -55,6 +57,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
+    std::uint64_t reciprocal_ = 0;
     static constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
     int lastNumber_ = -1;
     std::uint32_t lastShown_ = kNoEntry;

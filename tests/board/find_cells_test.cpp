@@ -55,7 +55,9 @@ protected:
             engine::Node* count = child->Find("Left");
             ASSERT_NE(count, nullptr);
             EXPECT_EQ(count->activeSelf(), left > 0 && left < 100) << after << ": number " << k << " has " << left;
-            if (count->activeSelf()) EXPECT_EQ(count->GetComponent<engine::Text>()->text.get(), std::to_string(left)) << after;
+            if (count->activeSelf()) {
+                EXPECT_EQ(count->GetComponent<engine::Text>()->text.get(), std::to_string(left)) << after;
+            }
         }
         const auto state = nlohmann::json::parse(app::DescribeShellState());
         for (const auto& e : state.at("palette"))
@@ -245,7 +247,9 @@ TEST_F(FindCells, TheLastTenCellsRingUntilThePictureIsDone) {
     EXPECT_TRUE(record->isFinished);
     EXPECT_EQ(finder().nudgedCount(), 0u);
     for (const auto& n : screen->children())
-        if (n->name == "NudgeRing") EXPECT_FALSE(n->activeSelf());
+        if (n->name == "NudgeRing") {
+            EXPECT_FALSE(n->activeSelf());
+        }
 }
 
 TEST_F(FindCells, TheStateTellsTheChosenNumberAndTheCellsInView) {
