@@ -324,16 +324,20 @@ void CameraContoroller::SetPhotoPathFromGaleryNew(std::shared_ptr<engine::Textur
 
 void CameraContoroller::SetPhotoPathFromGalery(const std::string& path) {
     photoPathFromGalery = path;
-    std::string error;
-    std::shared_ptr<engine::Texture2D> image = CommunicationController::LoadPickedImage(path, CommunicationController::kPickMaxSize, &error);
-    if (!image) {
-        // A broken or missing file changes nothing but says why: a live feed (or its start)
-        // goes on, so the screen is never left without a picture to take.
-        CommunicationController::ReportUnusablePhoto(error);
-        return;
-    }
-    StopCamera();
-    ShowPhoto(std::move(image));
+    CommunicationController::LoadPickedImageOffThread(
+        path, CommunicationController::kPickMaxSize, [path](std::shared_ptr<engine::Texture2D> image, std::string error) {
+            CameraContoroller* self = cameraControler;
+            // Another photo given meanwhile wins; this one is dropped.
+            if (!self || self->photoPathFromGalery != path) return;
+            if (!image) {
+                // A broken or missing file changes nothing but says why: a live feed (or its
+                // start) goes on, so the screen is never left without a picture to take.
+                CommunicationController::ReportUnusablePhoto(error);
+                return;
+            }
+            self->StopCamera();
+            self->ShowPhoto(std::move(image));
+        });
 }
 
 void CameraContoroller::ShowPhoto(std::shared_ptr<engine::Texture2D> image) {

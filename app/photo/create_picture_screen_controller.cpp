@@ -37,6 +37,12 @@ void CreatePictureScreenController::Awake() {
     if (!galleryButton) galleryButton = FindButton(self, "galleryButton");
     if (!swichCameraButton) swichCameraButton = FindButton(self, "swichCameraButton");
     if (!activateCameraButton) activateCameraButton = FindNode(self, "activateCameraButton");
+    if (!busy) busy = FindNode(self, "Busy");
+}
+
+void CreatePictureScreenController::Update() {
+    const bool loading = CommunicationController::loadsUnderWay() > 0;
+    if (busy && busy->activeSelf() != loading) busy->SetActive(loading);
 }
 
 void CreatePictureScreenController::Start() {

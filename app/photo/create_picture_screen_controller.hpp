@@ -29,12 +29,14 @@ public:
     engine::Button* galleryButton = nullptr;
     engine::Button* swichCameraButton = nullptr;
     engine::Node* activateCameraButton = nullptr;
+    // Shown over the preview while a picked or dropped photo is decoded ("Busy" when not set).
+    engine::Node* busy = nullptr;
 
     CreatePictureScreenController() = default;
     CreatePictureScreenController(const CreatePictureScreenController& other)
         : engine::BehaviourT<CreatePictureScreenController>(other), engine::InstanceSlot<CreatePictureScreenController>(other),
           screen(other.screen), takePhotoButton(other.takePhotoButton), galleryButton(other.galleryButton),
-          swichCameraButton(other.swichCameraButton), activateCameraButton(other.activateCameraButton) {}
+          swichCameraButton(other.swichCameraButton), activateCameraButton(other.activateCameraButton), busy(other.busy) {}
 
     // Shows or hides the screen; the bars are set when it becomes visible (OnEnable) and the
     // title goes back to the app's name when it is hidden.
@@ -58,6 +60,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     bool pickOpen_ = false;

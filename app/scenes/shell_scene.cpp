@@ -9,6 +9,7 @@
 #include "app/photo/camera_contoroller.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/photo/create_picture_screen_controller.hpp"
+#include "app/services/busy_indicator.hpp"
 #include "app/shell/choose_languages_anim_script.hpp"
 #include "app/shell/choose_languages_screen_controller.hpp"
 #include "app/shell/close_drawer_behaviour.hpp"
@@ -87,6 +88,7 @@ void RegisterShellBehaviours() {
         LayoutRegistry::RegisterBehaviour<LocalizedLabel>("LocalizedLabel");
         LayoutRegistry::RegisterBehaviour<MyWorksController>("MyWorksController");
         LayoutRegistry::RegisterBehaviour<CreatePictureScreenController>("CreatePictureScreenController");
+        LayoutRegistry::RegisterBehaviour<BusyIndicator>("BusyIndicator");
         LayoutRegistry::RegisterBehaviour<CreateNewOrChooseExistingPictureController>("CreateNewOrChooseExistingPictureController");
         LayoutRegistry::RegisterBehaviour<CameraContoroller>("CameraContoroller");
         engine::StateBehaviourRegistry::Register<CloseDrawerBehaviour>("CloseDrawerBehaviour");

@@ -1,7 +1,10 @@
 #include "app/services/communication_controller.hpp"
 
+#include "engine/core/application.hpp"
+
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdio>
 
@@ -175,28 +178,31 @@ bool CommunicationController::OpenStoreLink(const std::string& url) {
     return OpenLink(url);
 }
 
-std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize,
-                                                                          std::string* error) {
-    auto fail = [&](const std::string& why) -> std::shared_ptr<engine::Texture2D> {
-        if (error) *error = why;
-        return nullptr;
-    };
+CommunicationController::PickedPixels CommunicationController::DecodePickedImage(const std::string& path, int maxSize) {
+    PickedPixels out;
+    maxSize = std::max(maxSize, 1);
     engine::DecodedImage img;
     try {
         // ReadFileBytes takes regular files only: no folders, pipes or devices.
         const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(path, engine::kMaxImageFileBytes);
-        img = engine::DecodeImage(bytes, kPickedImageLimits);
+        engine::ImageLimits limits = kPickedImageLimits;
+        limits.wantSide = maxSize;  // a JPEG is scaled down while it is decoded
+        img = engine::DecodeImage(bytes, limits);
         img = engine::ApplyExifOrientation(std::move(img), engine::ReadExifOrientation(bytes));
     } catch (const std::exception& ex) {
-        return fail(ex.what());
+        out.error = ex.what();
+        return out;
     }
-    if (img.width <= 0 || img.height <= 0) return fail(path + ": the image is empty");
-    maxSize = std::max(maxSize, 1);
+    if (img.width <= 0 || img.height <= 0) {
+        out.error = path + ": the image is empty";
+        return out;
+    }
     const double scale = std::min(1.0, static_cast<double>(maxSize) / std::max(img.width, img.height));
     const int w = std::max(1, static_cast<int>(img.width * scale));
     const int h = std::max(1, static_cast<int>(img.height * scale));
-    auto tex = std::make_shared<engine::Texture2D>(w, h);
-    tex->filterMode = engine::FilterMode::Bilinear;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     // Box-averaged when scaled down, so a large photo does not turn to noise; rows go bottom first.
     for (int y = 0; y < h; ++y) {
         const auto [sy0, sy1] = engine::BoxSpanOf(y, img.height, h);
@@ -209,12 +215,61 @@ std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(cons
                     for (int k = 0; k < 4; ++k) sum[k] += p[k];
                 }
             const unsigned long long n = static_cast<unsigned long long>(sy1 - sy0) * static_cast<unsigned long long>(sx1 - sx0);
-            tex->SetPixel32(x, h - 1 - y, {static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
-                                           static_cast<std::uint8_t>(sum[2] / n), static_cast<std::uint8_t>(sum[3] / n)});
+            out.pixels[static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = {
+                static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n), static_cast<std::uint8_t>(sum[2] / n),
+                static_cast<std::uint8_t>(sum[3] / n)};
         }
     }
+    return out;
+}
+
+std::shared_ptr<engine::Texture2D> CommunicationController::TextureOfPicked(PickedPixels picked, std::string* error) {
+    if (picked.width <= 0 || picked.height <= 0) {
+        if (error) *error = picked.error;
+        return nullptr;
+    }
+    auto tex = std::make_shared<engine::Texture2D>(picked.width, picked.height);
+    tex->filterMode = engine::FilterMode::Bilinear;
+    tex->SetPixels32(picked.pixels);
     tex->Apply();
     return tex;
+}
+
+std::shared_ptr<engine::Texture2D> CommunicationController::LoadPickedImage(const std::string& path, int maxSize,
+                                                                          std::string* error) {
+    return TextureOfPicked(DecodePickedImage(path, maxSize), error);
+}
+
+void CommunicationController::LoadPickedImageOffThread(const std::string& path, int maxSize,
+                                                       std::function<void(std::shared_ptr<engine::Texture2D>, std::string error)> done) {
+    // A large photo takes a second or more to decode: that work runs on its own thread, and the
+    // interface thread only makes the texture once the pixels are there.
+    auto job = std::make_shared<std::future<PickedPixels>>(
+        std::async(std::launch::async, [path, maxSize] { return DecodePickedImage(path, maxSize); }));
+    ++loadsUnderWay_;
+    CommunicationController* self = communicationController;
+    if (!self) {
+        // No frame loop to wait in (a bare test): the result is waited for here.
+        std::string error;
+        auto tex = TextureOfPicked(job->get(), &error);
+        --loadsUnderWay_;
+        done(std::move(tex), std::move(error));
+        return;
+    }
+    self->StartCoroutine(AwaitPicked(std::move(job), std::move(done)));
+}
+
+engine::Routine CommunicationController::AwaitPicked(std::shared_ptr<std::future<PickedPixels>> job,
+                                                     std::function<void(std::shared_ptr<engine::Texture2D>, std::string)> done) {
+    co_await nullptr;
+    // Without a window nobody watches the frames, and a run script must see the photo at the
+    // same frame every time: there the next frame waits for it.
+    if (engine::Application::isHeadless) job->wait();
+    while (job->wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await nullptr;  // a frame at a time
+    std::string error;
+    auto tex = TextureOfPicked(job->get(), &error);
+    --loadsUnderWay_;
+    done(std::move(tex), std::move(error));
 }
 
 void CommunicationController::ReportUnusablePhoto(const std::string& reason) {
@@ -225,17 +280,21 @@ void CommunicationController::ReportUnusablePhoto(const std::string& reason) {
 
 void CommunicationController::PickImage(int maxSize, std::function<void(std::shared_ptr<engine::Texture2D>)> picked) {
     PlatformServices::Current().PickImage([maxSize, picked = std::move(picked)](std::optional<std::string> path) {
-        std::shared_ptr<engine::Texture2D> image;
-        if (path) {
-            std::string error;
-            image = LoadPickedImage(*path, maxSize, &error);
+        auto deliver = [picked](std::shared_ptr<engine::Texture2D> image) {
+            if (picked) {
+                picked(std::move(image));
+            } else if (image) {
+                if (CameraContoroller* camera = CameraContoroller::cameraControler) camera->SetPhotoPathFromGaleryNew(std::move(image));
+            }
+        };
+        if (!path) {
+            deliver(nullptr);
+            return;
+        }
+        LoadPickedImageOffThread(*path, maxSize, [deliver](std::shared_ptr<engine::Texture2D> image, std::string error) {
             if (!image) ReportUnusablePhoto(error);
-        }
-        if (picked) {
-            picked(std::move(image));
-        } else if (image) {
-            if (CameraContoroller* camera = CameraContoroller::cameraControler) camera->SetPhotoPathFromGaleryNew(std::move(image));
-        }
+            deliver(std::move(image));
+        });
     });
 }
 

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/services/miscellaneous_helper.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/render/color.hpp"
 
 namespace engine {
 class Texture2D;
@@ -109,8 +113,30 @@ public:
     // given, when it cannot be used.
     static std::shared_ptr<engine::Texture2D> LoadPickedImage(const std::string& path, int maxSize,
                                                               std::string* error = nullptr);
+    // The same, decoded on a thread of its own; `done` runs on the interface thread (a frame or
+    // more later) with the texture, or null and the reason. The picker, a dropped file and a
+    // file given to the camera screen all load this way, so a large photo never stalls a frame.
+    static void LoadPickedImageOffThread(const std::string& path, int maxSize,
+                                         std::function<void(std::shared_ptr<engine::Texture2D>, std::string error)> done);
+    // Photos being decoded off the interface thread; the create-picture screen shows its
+    // spinner while there is one.
+    static int loadsUnderWay() { return loadsUnderWay_; }
+    // A picked photo's pixels, scaled and bottom row first; made on any thread.
+    struct PickedPixels {
+        int width = 0;
+        int height = 0;
+        std::vector<engine::Color::Bytes> pixels;
+        std::string error;
+    };
+    static PickedPixels DecodePickedImage(const std::string& path, int maxSize);
+    static std::shared_ptr<engine::Texture2D> TextureOfPicked(PickedPixels picked, std::string* error);
     // Logs why a photo cannot be used and tells the user with a toast.
     static void ReportUnusablePhoto(const std::string& reason);
+
+private:
+    static engine::Routine AwaitPicked(std::shared_ptr<std::future<PickedPixels>> job,
+                                       std::function<void(std::shared_ptr<engine::Texture2D>, std::string)> done);
+    static inline int loadsUnderWay_ = 0;
 
 protected:
     // The bridge survives every scene change and runs the start step once, when it wakes.

@@ -173,6 +173,13 @@ DecodedImage DecodeJpeg(std::span<const std::uint8_t> bytes, const ImageLimits& 
     if (fits) {
         const bool isCmyk = r->cinfo.jpeg_color_space == JCS_CMYK || r->cinfo.jpeg_color_space == JCS_YCCK;
         r->cinfo.out_color_space = isCmyk ? JCS_CMYK : JCS_EXT_RGBA;
+        if (limits.wantSide > 0) {
+            const std::uint64_t longer = std::max(w, h);
+            unsigned denom = 1;
+            while (denom < 8 && longer / (denom * 2) >= static_cast<std::uint64_t>(limits.wantSide)) denom *= 2;
+            r->cinfo.scale_num = 1;
+            r->cinfo.scale_denom = denom;
+        }
         jpeg_start_decompress(&r->cinfo);
         const std::size_t stride = static_cast<std::size_t>(r->cinfo.output_width) * 4;
         bool allocated = true;

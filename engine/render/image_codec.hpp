@@ -23,6 +23,11 @@ enum class ImageFormat { Unknown, Png, Jpeg, Gif };
 struct ImageLimits {
     int maxSide = 8192;
     std::int64_t maxPixels = 64'000'000;
+    // When above 0, a decoder that can scale while decoding (JPEG, by halves up to an eighth)
+    // gives the smallest such size whose longer side is still at least this, so a large photo
+    // that is scaled down anyway never takes its full size in memory. The limits above are
+    // checked against the size in the file.
+    int wantSide = 0;
 };
 
 // The limits used when a call does not pass its own.

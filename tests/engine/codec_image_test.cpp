@@ -174,6 +174,28 @@ TEST(ImageCodec, DecodesJpegInColorAndGray) {
     EXPECT_GT(t.GetPixel32(0, 0).r, 230);
 }
 
+// An 8000 x 8000 photo once took 256 MB while decoding, to be scaled to 2048 at once after.
+TEST(ImageCodec, AJpegWantedSmallerIsScaledWhileItIsDecoded) {
+    const int w = 1600, h = 1200;
+    Bytes rgb(static_cast<std::size_t>(w) * h * 3);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 200;  // red all over
+    const Bytes jpeg = EncodeJpeg(w, h, rgb);
+    struct Case {
+        int wantSide;
+        int width, height;
+    } cases[] = {{0, 1600, 1200}, {1600, 1600, 1200}, {800, 800, 600}, {500, 800, 600}, {399, 400, 300}, {100, 200, 150}, {1, 200, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wantSide);
+        engine::ImageLimits limits;
+        limits.wantSide = c.wantSide;
+        const engine::DecodedImage img = engine::DecodeImage(jpeg, limits);
+        EXPECT_EQ(img.width, c.width);
+        EXPECT_EQ(img.height, c.height);
+        ASSERT_EQ(img.rgba.size(), static_cast<std::size_t>(c.width) * c.height * 4);
+        EXPECT_NEAR(img.rgba[0], 200, 8);
+    }
+}
+
 TEST(ImageCodec, PngOfOtherLayoutsComesOutAsPlainRgba) {
     struct Case {
         const char* label;

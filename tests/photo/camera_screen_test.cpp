@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/photo/best_colours.hpp"
 #include "app/photo/create_new_or_choose_existing_picture_controller.hpp"
 #include "app/shell/header_controller.hpp"
 #include "app/shell/screen_controler.hpp"
+#include "app/shell/shell_parts.hpp"
 #include "app/shell/toast_controller.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "camera_screen_fixture.hpp"
+#include "engine/core/application.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/canvas.hpp"
@@ -242,6 +246,35 @@ TEST_F(CameraScreenTest, APickedPhotoSwitchesToPhotoModeAndACancelChangesNothing
     ASSERT_TRUE(dialogs->Answer(png.string()));
     runner->RunFrames(2);
     EXPECT_FALSE(Camera().photoMode());
+}
+
+// A large picked or dropped photo was decoded on the interface thread: an 8000 x 8000 PNG held
+// one frame 1.5 s. It is decoded on a thread of its own, with a spinner over the preview.
+TEST_F(CameraScreenTest, ALargePhotoIsDecodedOffTheInterfaceThreadWithASpinner) {
+    UseCameras("synthetic:delay=0");
+    OpenScreen();
+    const auto png = dataDir / "large.png";
+    WriteQuadrants(png, 3000, 2000);
+    engine::Node* busy = FindNode(Screen().ScreenNode(), "Busy");
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->activeSelf());
+    // As in a window: the frames go on while the photo is decoded.
+    engine::Application::isHeadless = false;
+    bridge->SaveImagePath(png.string());
+    EXPECT_EQ(CommunicationController::loadsUnderWay(), 1);
+    EXPECT_FALSE(Camera().photoMode()) << "decoded before the call returned";
+    bool spinnerSeen = false;
+    for (int i = 0; i < 3000 && CommunicationController::loadsUnderWay() > 0; ++i) {
+        runner->RunFrames(1);
+        spinnerSeen = spinnerSeen || busy->activeSelf();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    engine::Application::isHeadless = true;
+    EXPECT_TRUE(spinnerSeen);
+    EXPECT_EQ(CommunicationController::loadsUnderWay(), 0);
+    runner->RunFrames(1);
+    EXPECT_TRUE(Camera().photoMode());
+    EXPECT_FALSE(busy->activeSelf());
 }
 
 TEST_F(CameraScreenTest, ADroppedOrHandedOverFileOpensTheScreenInPhotoModeAndABrokenOneSaysSo) {
