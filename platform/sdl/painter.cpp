@@ -443,7 +443,7 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
         for (int x = x0; x < x1; ++x)
             columns_[static_cast<std::size_t>(x - x0)] =
                 from.x + static_cast<int>((static_cast<std::uint32_t>(incx / 2) + static_cast<std::uint32_t>(x - dst.x) * static_cast<std::uint32_t>(incx)) >> 16);
-        int lastRow = -1;
+        int lastRow = -1, lastBlended = -1;
         for (int y = y0; y < y1; ++y) {
             const int sy = from.y + static_cast<int>((static_cast<std::uint32_t>(incy / 2) + static_cast<std::uint32_t>(y - dst.y) * static_cast<std::uint32_t>(incy)) >> 16);
             // Rows stretched from one texel row share its tinted, premultiplied texels.
@@ -471,12 +471,47 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
                 lastRow = sy;
             }
             auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * direct_->pitch);
+            // A row stretched from the same texel row over the same pixels as the one before
+            // comes out the same: over a plain background that is most rows of a tall strip.
+            bool whole = true;
+            for (const SDL_Rect& o : occluders_)
+                if (y >= o.y && y < o.y + o.h && o.x < x1 && o.x + o.w > x0) whole = false;
+            const std::size_t bytes = n * 4;
+            if (whole && sy == lastBlended && std::memcmp(row + x0, before_.data(), bytes) == 0) {
+                std::memcpy(row + x0, after_.data(), bytes);
+                continue;
+            }
+            if (whole) {
+                before_.resize(n);
+                std::memcpy(before_.data(), row + x0, bytes);
+            }
             ForVisible(y, x0, x1, [&](int a, int b) {
+                // Neighbours of one texel over one colour blend alike.
+                std::uint32_t lastIn = 0, lastOut = 0, lastPre = 0;
+                std::uint8_t lastAlpha = 0;
+                bool known = false;
                 for (int x = a; x < b; ++x) {
                     const std::size_t i = static_cast<std::size_t>(x - x0);
-                    BlendPremultiplied(premultiplied_[i], alphas_[i], row[x]);
+                    const std::uint32_t d = row[x];
+                    if (known && d == lastIn && premultiplied_[i] == lastPre && alphas_[i] == lastAlpha) {
+                        row[x] = lastOut;
+                        continue;
+                    }
+                    lastIn = d;
+                    lastPre = premultiplied_[i];
+                    lastAlpha = alphas_[i];
+                    BlendPremultiplied(lastPre, lastAlpha, row[x]);
+                    lastOut = row[x];
+                    known = true;
                 }
             });
+            if (whole) {
+                after_.resize(n);
+                std::memcpy(after_.data(), row + x0, bytes);
+                lastBlended = sy;
+            } else {
+                lastBlended = -1;
+            }
         }
     } else {
         for (int y = y0; y < y1; ++y) {

@@ -147,6 +147,7 @@ private:
     std::vector<std::uint8_t> alphas_;
     std::vector<std::uint32_t> texelPre_;
     std::vector<std::uint8_t> texelAlpha_;
+    std::vector<std::uint32_t> before_, after_;  // the last row blended, as it was and as it came out
     SDL_Texture* triTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
