@@ -1,5 +1,7 @@
 #include "app/photo/create_picture_screen_controller.hpp"
 
+#include <algorithm>
+
 #include "app/photo/camera_contoroller.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
@@ -10,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/render/texture2d.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace app {
 
@@ -38,11 +41,31 @@ void CreatePictureScreenController::Awake() {
     if (!swichCameraButton) swichCameraButton = FindButton(self, "swichCameraButton");
     if (!activateCameraButton) activateCameraButton = FindNode(self, "activateCameraButton");
     if (!busy) busy = FindNode(self, "Busy");
+    previewCard_ = FindNode(self, "PreviewCard");
+    if (auto* card = previewCard_ ? engine::RectTransform::Of(previewCard_) : nullptr) previewSide_ = card->sizeDelta().y;
+    for (const char* name : {"SizeLabel", "SizeSlider", "BestColoursButton", "Actions"})
+        if (engine::Node* n = FindNode(self, name))
+            if (auto* rt = engine::RectTransform::Of(n)) below_.push_back({n, rt->anchoredPosition().x, rt->anchoredPosition().y});
+}
+
+void CreatePictureScreenController::FitToHeight() {
+    auto* screenRect = engine::RectTransform::Of(ScreenNode());
+    auto* card = previewCard_ ? engine::RectTransform::Of(previewCard_) : nullptr;
+    if (!screenRect || !card || previewSide_ <= 0) return;
+    const float height = screenRect->rect().height;
+    if (height <= 0 || height == fittedHeight_) return;
+    fittedHeight_ = height;
+    const float side = std::clamp(previewSide_ - (kDrawnHeight - height), kMinPreview, previewSide_);
+    const float shift = previewSide_ - side;
+    card->SetSizeDelta({side, side});
+    for (const Placed& p : below_)
+        if (auto* rt = engine::RectTransform::Of(p.node)) rt->SetAnchoredPosition({p.x, p.y + shift});
 }
 
 void CreatePictureScreenController::Update() {
     const bool loading = CommunicationController::loadsUnderWay() > 0;
     if (busy && busy->activeSelf() != loading) busy->SetActive(loading);
+    FitToHeight();
 }
 
 void CreatePictureScreenController::Start() {

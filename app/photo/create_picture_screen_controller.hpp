@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/instance_slot.hpp"
@@ -56,6 +57,12 @@ public:
     // scene to show it in.
     static bool OpenPhotoFile(const std::string& path);
 
+    // The layout is drawn for a 1920-unit tall canvas; a shorter one (a tablet held upright is
+    // 1440 units tall) shrinks the square preview and moves the controls under it up by as much,
+    // so they stay clear of the footer. A taller one keeps the layout as drawn.
+    static constexpr float kDrawnHeight = 1920;
+    static constexpr float kMinPreview = 360;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -63,7 +70,18 @@ protected:
     void Update() override;
 
 private:
+    void FitToHeight();
+
     bool pickOpen_ = false;
+    // The preview card and the controls under it, with the size and places the layout gives them.
+    struct Placed {
+        engine::Node* node = nullptr;
+        float x = 0, y = 0;
+    };
+    engine::Node* previewCard_ = nullptr;
+    float previewSide_ = 0;
+    std::vector<Placed> below_;
+    float fittedHeight_ = -1;
     // Which showing of the screen this is; a pick answered in another one is dropped.
     std::uint64_t visit_ = 0;
 };

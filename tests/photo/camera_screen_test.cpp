@@ -14,9 +14,11 @@
 #include "app/shell/xml_parser_controller.hpp"
 #include "camera_screen_fixture.hpp"
 #include "engine/core/application.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace app::test {
@@ -364,6 +366,41 @@ TEST_F(CameraScreenTest, TheBestColoursSwitchIsRememberedAndGivesThePhotoItsOwnP
     EXPECT_FALSE(Camera().bestColours);
     Restart();
     EXPECT_FALSE(CameraContoroller::cameraControler && CameraContoroller::cameraControler->bestColours);
+}
+
+}  // namespace
+}  // namespace app::test
+
+namespace app::test {
+namespace {
+
+TEST_F(CameraScreenTest, OnAShortScreenThePreviewShrinksAndEveryControlStaysAboveTheFooter) {
+    UseCameras("synthetic:delay=0");
+    struct Case {
+        int w, h;
+        bool shrinks;
+    } cases[] = {{1080, 1920, false}, {1536, 2048, true}, {1440, 3120, false}, {540, 960, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        engine::Screen::Set(c.w, c.h, 440.0f);
+        OpenScreen();
+        runner->RunFrames(2);
+        engine::Canvas::ForceUpdateCanvases();
+        auto rectOf = [](const char* path) { return engine::RectTransform::Of(View(path))->screenRect(); };
+        const engine::Rect footer = rectOf("ShellBars/Footer");
+        const engine::Rect card = rectOf("CreatePictureScreen/PreviewCard");
+        EXPECT_NEAR(card.width, card.height, 1.0f) << "the preview stays square";
+        EXPECT_EQ(card.width < 0.8f * static_cast<float>(c.w), c.shrinks);
+        float above = card.yMin();
+        for (const char* path : {"CreatePictureScreen/SizeLabel", "CreatePictureScreen/SizeSlider", "CreatePictureScreen/BestColoursButton",
+                                 "CreatePictureScreen/Actions/takePhotoButton", "CreatePictureScreen/Actions/galleryButton"}) {
+            const engine::Rect r = rectOf(path);
+            EXPECT_GE(r.yMin(), footer.yMax() - 0.5f) << path << " clears the footer";
+            EXPECT_LE(r.yMax(), above + 0.5f) << path << " sits under the preview";
+        }
+        Back();
+    }
+    engine::Screen::Set(1080, 1920, 440.0f);
 }
 
 }  // namespace
