@@ -1,9 +1,10 @@
 // The find button's search on a 512 x 512 board with one cell left at the far corner, next to a
 // plain scan of the cell numbers for the same cell, and the allocations per press.
 //
-// The board is all one number, built with every cell left and colored down to one afterwards,
-// so the first press walks that number's whole group: the worst a press can meet. A press after
-// that one finds the group already cleared of colored cells.
+// The board is all one number. The first press on a board builds the index of the cells left
+// (one pass over the cell numbers) and searches it. The worst a later press can meet is an index
+// built with every cell left and colored down to one since, so it walks that number's whole
+// group; a press after that finds the group already cleared of colored cells.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -74,6 +75,17 @@ void BM_FindLastCell(benchmark::State& state) {
 }
 BENCHMARK(BM_FindLastCell)->Unit(benchmark::kMicrosecond);
 
+void BM_FirstFindLastCell(benchmark::State& state) {
+    OneLeft board;
+    app::CellFinder finder;
+    finder.Reserve(board.numbers.size(), 1);
+    for (auto _ : state) {
+        finder.Build(board.oneLeft);
+        benchmark::DoNotOptimize(finder.Next(board.oneLeft, 0, 0.5, 0.5));
+    }
+}
+BENCHMARK(BM_FirstFindLastCell)->Unit(benchmark::kMicrosecond);
+
 void BM_FindLastCellAgain(benchmark::State& state) {
     OneLeft board;
     app::CellFinder finder;
@@ -112,5 +124,7 @@ BENCHMARK(BM_PlainScanFloor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv,
-                                {{"BM_FindLastCell", "BM_PlainScanFloor"}, {"BM_FindLastCellAgain", "BM_PlainScanFloor"}});
+                                {{"BM_FirstFindLastCell", "BM_PlainScanFloor"},
+                                 {"BM_FindLastCell", "BM_PlainScanFloor"},
+                                 {"BM_FindLastCellAgain", "BM_PlainScanFloor"}});
 }

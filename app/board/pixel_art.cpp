@@ -93,6 +93,7 @@ void PixelArt::OnDisable() {
 
 void PixelArt::ClearBoard() {
     ++boardGeneration_;
+    finderBuilt_ = false;
     countDue_ = false;
     getToPosition = false;
     numberOfPixelsForColoring = 0;
@@ -156,11 +157,18 @@ void PixelArt::ClickedOnColor(std::string_view name) {
 
 bool PixelArt::FindNextCell(int number, engine::Vector2 near, int& x, int& y) {
     const BoardProgress& p = session_.progress();
+    EnsureFinder();
     const std::size_t i = finder_.Next(p, number, near.x, near.y);
     if (i == CellFinder::npos) return false;
     x = p.XOf(i);
     y = p.YOf(i);
     return true;
+}
+
+void PixelArt::EnsureFinder() {
+    if (finderBuilt_) return;
+    finderBuilt_ = true;
+    finder_.Build(session_.progress());
 }
 
 void PixelArt::LeftCounts::CellColored(const ColorResult& result) {

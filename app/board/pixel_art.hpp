@@ -203,6 +203,7 @@ public:
     // Every uncolored cell of the board, as cell indices.
     template <class F>
     void ForEachCellLeft(F&& f) {
+        EnsureFinder();
         finder_.ForEachLeft(session_.progress(), std::forward<F>(f));
     }
     // Palette entries show how many cells of their number are left once fewer than this remain.
@@ -259,6 +260,8 @@ private:
     void RefreshNumberViews();
     void CompleteNumber(int number);
     void ShowLeftOf(int number);
+    // Builds the find button's index of the cells left, once per board, when first needed.
+    void EnsureFinder();
     // Keeps the palette's counts of cells left with every colored cell, whatever colored it.
     struct LeftCounts final : CellColoredObserver {
         PixelArt* board = nullptr;
@@ -275,6 +278,7 @@ private:
     int boardGeneration_ = 0;
     BoardSession session_;
     CellFinder finder_;
+    bool finderBuilt_ = false;
     engine::Node* effectOverlay_ = nullptr;
     engine::Node* mat_ = nullptr;
     bool effectsShown_ = false;

@@ -103,6 +103,8 @@ engine::Vector3 PixelArt::LocalPositionOf(int x, int y) const {
 
 void PixelArt::LoadFromCategory() {
     ++boardGeneration_;
+    // The find button's index waits for its first use: most boards never need it.
+    finderBuilt_ = false;
     numberOfPixelsForColoring = 0;
     startedNoteGiven_ = false;
     reopenedFinished_ = false;
@@ -146,7 +148,6 @@ void PixelArt::LoadFromCategory() {
     session_.AddBoardObserver(&leftCounts_);
     session_.Build(holder, where, full, shade, fullBytes_, shadeBytes_, transparentColor.ToBytes());
     previewTexture = session_.preview();
-    finder_.Build(session_.progress());
     ScaleGridThresholds();
     if (fieldParent) {
         effectOverlay_ = fieldParent->Find("Effect");
