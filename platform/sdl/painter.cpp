@@ -81,6 +81,9 @@ inline void BlendModulated(std::uint32_t s, std::uint32_t& d, const Modulation& 
     BlendPremultiplied(pre, alpha, d);
 }
 
+// RGBA32 texels to ARGB8888 pixels and back: red and blue trade places.
+inline std::uint32_t SwapRedBlue(std::uint32_t t) { return (t & 0xFF00FF00u) | ((t >> 16) & 0xFFu) | ((t & 0xFFu) << 16); }
+
 bool Integral(float v) { return v == std::floor(v) && std::fabs(v) < 1e8f; }
 
 constexpr std::size_t kMaxStretchedBytes = std::size_t{96} << 20;
@@ -519,10 +522,9 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
             auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * direct_->pitch);
             ForVisible(y, x0, x1, [&](int a, int b) {
                 if (plain && opaqueSource)
-                    for (int x = a; x < b; ++x) {
-                        const std::uint32_t t = in[x];
-                        row[x] = 0xFF000000u | (t & 0xFF) << 16 | (t & 0xFF00) | ((t >> 16) & 0xFF);
-                    }
+                    std::memcpy(row + a, in + a, static_cast<std::size_t>(b - a) * 4);
+                else if (opaqueSource)
+                    for (int x = a; x < b; ++x) BlendModulated(SwapRedBlue(in[x]), row[x], mod);
                 else if (plain)
                     for (int x = a; x < b; ++x) BlendPlain(in[x], row[x]);
                 else
@@ -549,7 +551,7 @@ SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const
         SDL_FreeSurface(out);
         return nullptr;
     }
-    // Marked when every texel is opaque: such a copy is a plain conversion of its rows.
+    // Marked when every texel is opaque.
     bool opaque = true;
     for (int y = 0; y < h && opaque; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
@@ -559,6 +561,12 @@ SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const
                 break;
             }
     }
+    // An opaque copy is kept in the target's own channel order, ready to be copied as it is.
+    if (opaque)
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
+            for (int x = 0; x < w; ++x) row[x] = SwapRedBlue(row[x]);
+        }
     out->userdata = opaque ? out : nullptr;
     const std::size_t bytes = static_cast<std::size_t>(out->pitch) * static_cast<std::size_t>(h);
     // Over the budget, the longest unused go first.

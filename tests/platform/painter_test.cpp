@@ -90,6 +90,8 @@ TEST(Painter, DirectCopiesAndFillsMatchSdlByteForByte) {
         {"one colour, smooth, tinted and cut", {30, 21, 6, 5}, {10, 10, 90, 70}, both, true, true},
         {"one colour, unscaled", {30, 21, 6, 5}, {10, 10, 6, 5}, plain, false, false},
         {"one opaque texel, smooth and cut", {1, 0, 1, 1}, {10, 10, 90, 70}, plain, true, true},
+        {"an opaque row, smooth", {1, 0, 3, 1}, {10, 10, 90, 70}, plain, true, false},
+        {"an opaque row, smooth and tinted", {1, 0, 3, 1}, {10, 10, 90, 70}, both, true, false},
     };
     const SDL_Rect clip{30, 25, 70, 50};
     for (const CopyCase& c : cases) {
