@@ -8,6 +8,8 @@
 #include "app/board/node_lookup.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/shell/dialog_controller.hpp"
+#include "app/shell/screen_controler.hpp"
+#include "app/shell/tutorial_controller.hpp"
 #include "app/shell/sound_controller.hpp"
 #include "engine/anim/tween.hpp"
 #include "engine/core/input.hpp"
@@ -110,8 +112,11 @@ void FindController::Update() {
     const bool can = CanFind();
     if (findButton && findButton->node()->activeSelf() != can) findButton->node()->SetActive(can);
     if (can && engine::Input::GetKeyDown(engine::KeyCode::F)) {
+        // Not through a dialog or the tutorial over the board.
         const DialogController* dialogs = DialogController::dialogController;
-        if (!dialogs || dialogs->OpenDialogs().empty()) Find();
+        const TutorialController* tutorial = TutorialController::tutorialController;
+        const bool covered = (dialogs && !dialogs->OpenDialogs().empty()) || (tutorial && IsShowing(tutorial->node()));
+        if (!covered) Find();
     }
     UpdatePulse();
     UpdateNudge();
