@@ -78,6 +78,11 @@ void BoardCells::ShowUncolored(std::size_t i) {
     if (grid && k != BoardProgress::kEmpty) grid->SetTile(i, ShadeSlot(k), kUncoloredFlags, k);
 }
 
+void BoardCells::ShowColored(std::size_t i) {
+    const int k = progress.NumberAt(i);
+    if (grid && k != BoardProgress::kEmpty) grid->SetTile(i, FullSlot(k), 0, k);
+}
+
 bool BoardCells::IsTouchable(std::size_t i) const {
     if (i >= progress.cellCount() || progress.IsEmpty(i) || progress.IsColored(i)) return false;
     return !grid || (grid->flags(i) & GridRenderer::kLabel);

@@ -52,6 +52,9 @@ public:
     bool Finish(std::size_t i);
     // Draws the cell uncolored: shade slot, border and number shown.
     void ShowUncolored(std::size_t i);
+    // Draws the cell colored (full slot, lineless, no number), the model left as it is; a replay
+    // shows the picture's cells this way.
+    void ShowColored(std::size_t i);
     // A cell takes touches while its number shows.
     bool IsTouchable(std::size_t i) const;
 

@@ -1,12 +1,16 @@
 #include "app/board/pixel_art.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/board/coloring_controll.hpp"
 #include "app/board/palette_entry.hpp"
 #include "app/board/power_ups_controller.hpp"
 #include "app/data/category_code.hpp"
+#include "app/data/coloring_recording.hpp"
 #include "app/data/save_retry.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/finish/choosing_background_view.hpp"
@@ -14,12 +18,15 @@
 #include "app/finish/choosing_frame_view.hpp"
 #include "app/finish/custimize_controls.hpp"
 #include "app/finish/finished_photo_choose_action_controller.hpp"
+#include "app/finish/replay_schedule.hpp"
 #include "app/finish/share_controller.hpp"
 #include "app/gallery/all_categories_controller.hpp"
+#include "app/gallery/list_names.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/services/save_photo_for_noification_helper.hpp"
 #include "app/shell/xml_parser_controller.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/time.hpp"
@@ -97,6 +104,8 @@ void PixelArt::ClearBoard() {
     countDue_ = false;
     getToPosition = false;
     numberOfPixelsForColoring = 0;
+    replay_.Stop();
+    recording_.Close();
     // The storage stays reserved for the next picture; only the drawn grid empties.
     session_.Clear();
     bar_.Clear();
@@ -114,6 +123,23 @@ void PixelArt::OnApplicationPause(bool paused) {
 void PixelArt::SaveAtSavePoint() {
     SaveRetry::RetryPending([](int category) { SaveListOfCategory(category); });
     SaveRetry::Attempt(session_.picture().code, [this] { SaveCurrentProgrees(); });
+    // After the list: a recording never runs ahead of the progress it replays.
+    recording_.Save();
+}
+
+void PixelArt::OpenRecording(PictureRef where) {
+    std::filesystem::path path;
+    try {
+        path = RecordingPathOf(where);
+    } catch (const std::exception& ex) {
+        engine::Log::Warn("the coloring is not recorded: {}", ex.what());
+    }
+    recording_.Open(session_, path, ListNameOfCode(where.code));
+    session_.SetObserver(&recording_);
+}
+
+void PixelArt::RestartRecording(PictureRef picture) {
+    if (session_.record() && session_.picture() == picture) recording_.Restart();
 }
 
 void PixelArt::SaveListOfCategory(int category, int index) {
@@ -131,6 +157,7 @@ void PixelArt::SaveCurrentProgrees() {
 }
 
 void PixelArt::Update() {
+    if (replay_.running()) StepReplay();
     session_.cells().Update(engine::Time::time);
     if (session_.TakePreviewChange()) CommitPreview();
     if (countDue_ && engine::Time::time >= countDueAt_) {
@@ -290,6 +317,33 @@ void PixelArt::FinishPhoto() {
 }
 
 void PixelArt::ContinueButtonOnFinieshedColoringClicked() { finish_.Continue(); }
+
+// ---------------------------------------------------------------------------------------------
+// Replay
+
+void PixelArt::StartReplay() {
+    if (!holder || !holder->isFinished || replay_.running()) return;
+    // What was colored since the last save point is on disk first, so the replay has it all.
+    recording_.Save();
+    const std::optional<ColoringRecording> cells = recording_.path().empty() ? std::nullopt : ReadRecording(recording_.path());
+    if (FinishedPhotoChooseActionController* bar = FinishedPhotoChooseActionController::finishedPhotoChooseActionController)
+        bar->Activate(false);
+    // Plain shades under the replay: no number stands out as the chosen one.
+    RecolorShades(-1);
+    replay_.Begin(MakeReplaySchedule(*holder, cells ? &*cells : nullptr), session_.cells(), engine::Time::time);
+}
+
+void PixelArt::StepReplay() {
+    const bool tapped = engine::Input::GetMouseButtonDown(0) ||
+                        std::any_of(engine::Input::touches().begin(), engine::Input::touches().end(),
+                                    [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Began; });
+    if (tapped)
+        replay_.Skip(session_.cells());
+    else if (!replay_.Step(session_.cells(), engine::Time::time))
+        return;
+    if (FinishedPhotoChooseActionController* bar = FinishedPhotoChooseActionController::finishedPhotoChooseActionController)
+        bar->Activate(true);
+}
 
 void PixelArt::StartShare() {
     if (ShareController* share = ShareController::shareController) {

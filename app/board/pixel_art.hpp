@@ -9,6 +9,8 @@
 
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/board/board_cells.hpp"
+#include "app/board/board_recording.hpp"
+#include "app/board/board_replay.hpp"
 #include "app/board/board_session.hpp"
 #include "app/board/cell_finder.hpp"
 #include "app/board/finishing_sequence.hpp"
@@ -160,6 +162,16 @@ public:
     void DragStarted();
     void ContinueButtonOnFinieshedColoringClicked();
     void StartShare();
+
+    // Replay of a finished picture: its coloring plays again on the board (a tap skips to the
+    // end), the finished-picture actions hidden meanwhile and shown again after. Nothing is
+    // changed or saved; the picture stays as it is.
+    void StartReplay();
+    bool IsReplaying() const { return replay_.running(); }
+    // The picture at `picture` was started over: if it is the board's, its recording starts anew.
+    void RestartRecording(PictureRef picture);
+    // The recording of the board's picture (empty when there is none).
+    const BoardRecording& recording() const { return recording_; }
     void FinishPhoto();
 
     // Flood fill.
@@ -249,6 +261,8 @@ private:
     // earlier save failed first, then the picture on the board; a failure tells the user and
     // is tried again at the next save point.
     void SaveAtSavePoint();
+    void OpenRecording(PictureRef where);
+    void StepReplay();
     static void SaveListOfCategory(int category, int index = 0);
     void EnsureSlots(int paletteSize);
     void EnsureGrid();
@@ -279,6 +293,8 @@ private:
     BoardSession session_;
     CellFinder finder_;
     bool finderBuilt_ = false;
+    BoardRecording recording_;
+    BoardReplay replay_;
     engine::Node* effectOverlay_ = nullptr;
     engine::Node* mat_ = nullptr;
     bool effectsShown_ = false;

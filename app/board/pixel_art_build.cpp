@@ -148,6 +148,7 @@ void PixelArt::LoadFromCategory() {
     session_.AddBoardObserver(&leftCounts_);
     session_.Build(holder, where, full, shade, fullBytes_, shadeBytes_, transparentColor.ToBytes());
     previewTexture = session_.preview();
+    OpenRecording(where);
     ScaleGridThresholds();
     if (fieldParent) {
         effectOverlay_ = fieldParent->Find("Effect");

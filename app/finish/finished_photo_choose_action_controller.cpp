@@ -21,6 +21,7 @@ void FinishedPhotoChooseActionController::Start() {
     BindThroughSlot(homeButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::HomeClicked);
     BindThroughSlot(saveButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::SaveClicked);
     BindThroughSlot(printButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::PrintClicked);
+    BindThroughSlot(replayButton, finishedPhotoChooseActionController, &FinishedPhotoChooseActionController::ReplayClicked);
 }
 
 void FinishedPhotoChooseActionController::CustimizeClicked() {
@@ -48,6 +49,11 @@ void FinishedPhotoChooseActionController::PrintClicked() {
     const std::shared_ptr<PixelArtPhotoHolder> record = gallery ? gallery->RecordAt(code, index) : nullptr;
     if (CommunicationController* bridge = CommunicationController::communicationController; bridge && record)
         bridge->PrintSheet(*record, MyWorksChooseActionDialog::TitleOf(code, index));
+}
+
+void FinishedPhotoChooseActionController::ReplayClicked() {
+    PlayClick();
+    if (PixelArt* board = PixelArt::pixelArt) board->StartReplay();
 }
 
 void FinishedChooseActionDialog::Start() {

@@ -19,12 +19,13 @@ public:
     engine::Node* homeButton = nullptr;
     engine::Node* saveButton = nullptr;
     engine::Node* printButton = nullptr;
+    engine::Node* replayButton = nullptr;
 
     FinishedPhotoChooseActionController() = default;
     FinishedPhotoChooseActionController(const FinishedPhotoChooseActionController& other)
         : engine::BehaviourT<FinishedPhotoChooseActionController>(other), engine::InstanceSlot<FinishedPhotoChooseActionController>(other),
           bar(other.bar), custimizeButton(other.custimizeButton), shareButton(other.shareButton), homeButton(other.homeButton),
-          saveButton(other.saveButton), printButton(other.printButton) {}
+          saveButton(other.saveButton), printButton(other.printButton), replayButton(other.replayButton) {}
 
     void Activate(bool show) {
         if (engine::Node* n = bar ? bar : node()) n->SetActive(show);
@@ -36,6 +37,8 @@ public:
     void SaveClicked();
     // The picture on the board as a numbered sheet to print.
     void PrintClicked();
+    // Plays the picture's coloring again on the board; the bar comes back after it.
+    void ReplayClicked();
 
 protected:
     void Start() override;

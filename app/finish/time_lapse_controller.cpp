@@ -4,16 +4,12 @@
 #include <exception>
 #include <thread>
 
-#include "app/data/category_code.hpp"
 #include "app/data/coloring_recording.hpp"
-#include "app/data/utils.hpp"
 #include "app/data/pixel_art_photo_holder.hpp"
 #include "app/finish/replay_schedule.hpp"
 #include "app/finish/time_lapse_gif.hpp"
-#include "app/gallery/all_categories_controller.hpp"
-#include "app/gallery/constants.hpp"
+#include "app/gallery/list_names.hpp"
 #include "app/services/communication_controller.hpp"
-#include "app/shell/project_settings.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_folder.hpp"
@@ -21,21 +17,7 @@
 namespace app {
 
 std::filesystem::path TimeLapseController::RecordingOf(int category, int index) {
-    std::string list;
-    switch (category) {
-        case CategoryCode::CUSTOM_PHOTOS: list = Utils::CUSTOM_PHOTOS_LIST; break;
-        case CategoryCode::BONUS_CONTENT: list = Utils::BONUS_CONTENT_LIST; break;
-        case CategoryCode::SPECIAL_EVENT: list = Constants::specialEventCategoryName; break;
-        default: {
-            AllCategoriesController* gallery = AllCategoriesController::allCategoriesController;
-            const bool single = ProjectSettings::projectSettings && ProjectSettings::projectSettings->isSingleCategoryApp;
-            const int regular = single ? 0 : category;
-            if (gallery && regular >= 0 && static_cast<std::size_t>(regular) < gallery->categoryNames.size())
-                list = gallery->categoryNames[static_cast<std::size_t>(regular)];
-        }
-    }
-    if (list.empty() || index < 0) return {};
-    return RecordingPath(list, index);
+    return RecordingPathOf({category, index});
 }
 
 std::filesystem::path TimeLapseController::OutputPath() { return engine::DataFolder::File("time_lapse.gif"); }

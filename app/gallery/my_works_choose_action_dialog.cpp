@@ -74,6 +74,7 @@ void MyWorksChooseActionDialog::Start() {
     Bind(shareButton, &MyWorksChooseActionDialog::ShareClicked);
     Bind(restartAndOpenButton, &MyWorksChooseActionDialog::RestartClicked);
     Bind(printButton, &MyWorksChooseActionDialog::PrintClicked);
+    Bind(replayButton, &MyWorksChooseActionDialog::ReplayClicked);
 }
 
 void MyWorksChooseActionDialog::PrintClicked() {
@@ -90,6 +91,7 @@ void MyWorksChooseActionDialog::SetDialog(const PixelArtPhotoHolder* record) {
     if (!record) return;
     Show(addTextureButton, record->isFinished);
     Show(continueButton, !record->isFinished);
+    Show(replayButton, record->isFinished);
     Show(shareButton, true);
     Show(deleteButton, record->isFromDevice);
 }
@@ -151,6 +153,15 @@ void MyWorksChooseActionDialog::CustimizeClicked() {
     addTextureFromMyWorksClicked = true;
     if (AllCategoriesController* g = AllCategoriesController::allCategoriesController) g->OpenStartColoring(g->nameOfImageForColoring);
     ShowBoardTools(true);
+}
+
+void MyWorksChooseActionDialog::ReplayClicked() {
+    coloringClickedFromMyWorks = true;
+    CloseAll();
+    // Opened quietly, as for customizing: the finished picture without its fireworks.
+    addTextureFromMyWorksClicked = true;
+    if (AllCategoriesController* g = AllCategoriesController::allCategoriesController) g->OpenStartColoring(g->nameOfImageForColoring);
+    if (PixelArt* board = PixelArt::pixelArt) board->StartReplay();
 }
 
 void MyWorksChooseActionDialog::RestartClicked() {

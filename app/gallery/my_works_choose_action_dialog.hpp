@@ -36,6 +36,8 @@ public:
     engine::Node* deleteButton = nullptr;
     engine::Node* continueButton = nullptr;
     engine::Node* printButton = nullptr;
+    // Replay: a finished picture's coloring plays again on the board.
+    engine::Node* replayButton = nullptr;
 
     // The picture the dialog acts on.
     std::shared_ptr<PixelArtPhotoHolder> tempHolder;
@@ -55,14 +57,15 @@ public:
         : engine::BehaviourT<MyWorksChooseActionDialog>(other), engine::InstanceSlot<MyWorksChooseActionDialog>(other),
           closeButton(other.closeButton), addTextureButton(other.addTextureButton),
           restartAndOpenButton(other.restartAndOpenButton), shareButton(other.shareButton),
-          deleteButton(other.deleteButton), continueButton(other.continueButton), printButton(other.printButton), tempHolder(other.tempHolder),
+          deleteButton(other.deleteButton), continueButton(other.continueButton), printButton(other.printButton),
+          replayButton(other.replayButton), tempHolder(other.tempHolder),
           previewImage(other.previewImage), titleText(other.titleText), detailsText(other.detailsText),
           progressFill(other.progressFill) {}
 
     void ActivateDialog(bool show);
     void SetHolder(std::shared_ptr<PixelArtPhotoHolder> record) { tempHolder = std::move(record); }
-    // Finished: customize, not continue; unfinished: the other way round. Share always, delete
-    // only for an own picture; restart and close stay as they are.
+    // Finished: customize and replay, not continue; unfinished: the other way round. Share
+    // always, delete only for an own picture; restart and close stay as they are.
     void SetDialog(const PixelArtPhotoHolder* record);
     // Fills the preview, name, details line and progress bar for the chosen picture.
     void ShowPicture();
@@ -80,6 +83,9 @@ public:
     void DeleteClicked();
     // The chosen picture as a numbered sheet to print; the dialog stays open.
     void PrintClicked();
+    // Opens the finished picture on the board and replays its coloring; the finished-picture
+    // actions follow.
+    void ReplayClicked();
 
 protected:
     void Start() override;

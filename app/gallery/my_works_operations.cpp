@@ -9,6 +9,7 @@
 #include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/gallery_tiles.hpp"
+#include "app/gallery/list_names.hpp"
 #include "app/gallery/my_works_choose_action_dialog.hpp"
 #include "app/gallery/my_works_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
@@ -101,7 +102,7 @@ void AllCategoriesController::ResetPhoto(int i, int j) {
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditRegular(categoryNames[static_cast<std::size_t>(i)], j));
     backup::NoteRestart(categoryNames[static_cast<std::size_t>(i)], *record);
     ClearProgress(*record);
-    DeleteRecording(categoryNames[static_cast<std::size_t>(i)], j);
+    RestartRecording({i, j}, categoryNames[static_cast<std::size_t>(i)]);
     SaveLogged("category", [&] { SaveCategory(i); });
     RefreshPhoto(record, i, j);
     OpenStartColoring(TileName(i, j));
@@ -113,7 +114,7 @@ void AllCategoriesController::ResetBonusPhoto(int k) {
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditBonus(k));
     backup::NoteRestart(Utils::BONUS_CONTENT_LIST, *record);
     ClearProgress(*record);
-    DeleteRecording(Utils::BONUS_CONTENT_LIST, k);
+    RestartRecording({CategoryCode::BONUS_CONTENT, k}, Utils::BONUS_CONTENT_LIST);
     // Saved now as well, so a restart is not lost when the board is never left.
     SaveLogged("bonus pictures", [&] { SaveBonusCategory(k); });
     RefreshBonusPhoto(record, k);
@@ -126,7 +127,7 @@ void AllCategoriesController::ResetCustomPhoto(int k) {
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditCustom(k));
     backup::NoteRestart(Utils::CUSTOM_PHOTOS_LIST, *record);
     ClearProgress(*record);
-    DeleteRecording(Utils::CUSTOM_PHOTOS_LIST, k);
+    RestartRecording({CategoryCode::CUSTOM_PHOTOS, k}, Utils::CUSTOM_PHOTOS_LIST);
     SaveLogged("own pictures", [&] { SaveCustomCategory(k); });
     RefreshCustomPhoto(record, k);
     OpenStartColoring(kCustom + std::to_string(k));

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "app/backup/progress_files.hpp"
+#include "app/data/category_code.hpp"
 #include "app/data/coloring_recording.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/gallery/all_categories_controller.hpp"
 #include "app/gallery/constants.hpp"
 #include "app/gallery/gallery_tiles.hpp"
+#include "app/gallery/list_names.hpp"
 #include "app/shell/project_settings.hpp"
 #include "app/shell/xml_parser_controller.hpp"
 #include "engine/core/log.hpp"
@@ -110,7 +112,7 @@ void SpecialCategoryController::ResetPhotoSpecialEvent(int k) {
     const std::shared_ptr<PixelArtPhotoHolder> record = list[static_cast<std::size_t>(k)];
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditSpecialEvent(k));
     backup::NoteRestart(Constants::specialEventCategoryName, *record);
-    DeleteRecording(Constants::specialEventCategoryName, k);
+    RestartRecording({CategoryCode::SPECIAL_EVENT, k}, Constants::specialEventCategoryName);
     std::fill(record->isColored.begin(), record->isColored.end(), 0);
     record->isFinished = false;
     record->isStarted = false;

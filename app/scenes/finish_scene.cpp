@@ -83,6 +83,7 @@ FinishParts LoadFinish(engine::Node* coloringScreen, engine::Node* services) {
     actions->saveButton = Require(actionsNode, "Row/Save", finishFile);
     actions->homeButton = Require(actionsNode, "Row/Home", finishFile);
     actions->printButton = Require(actionsNode, "Row/Print", finishFile);
+    actions->replayButton = Require(actionsNode, "Row/Replay", finishFile);
     parts.actions = actions;
 
     engine::Node* bar = Require(canvas, "CustomizeBar", finishFile);

@@ -48,7 +48,7 @@ tap 524 1423
 wait 0.3
 tap 790 1720
 wait 0.5
-tap 450 1700
+tap 386 1700
 wait 1
 state state.json
 quit
@@ -103,7 +103,7 @@ tap 540 1560
 wait 1
 key back
 frames 5
-tap 630 1700
+tap 694 1700
 wait 3
 state state.json
 quit
