@@ -6,7 +6,7 @@
 namespace app {
 
 double BoardReplay::DurationOf(const ReplaySchedule& schedule) {
-    return std::min(kSeconds, kSecondsPerBurst * static_cast<double>(schedule.bursts));
+    return std::min(kSeconds, std::max(kMinSeconds, kSecondsPerBurst * static_cast<double>(schedule.bursts)));
 }
 
 void BoardReplay::Begin(ReplaySchedule schedule, BoardCells& cells, double now) {

@@ -9,13 +9,15 @@ namespace app {
 
 // Plays a picture's coloring again on the drawn grid: the schedule's cells are drawn uncolored,
 // then pop back in their order, each burst at once, over kSeconds whatever the picture's size
-// (a coloring of only a few bursts takes kSecondsPerBurst each, so it never drags).
+// (a coloring of only a few bursts takes kSecondsPerBurst each, at least kMinSeconds, so it
+// neither drags nor flashes by).
 // Only the drawing changes; the record and the progress model stay as they are, so the end of a
 // replay (or a skip to it) is the picture as it was.
 class BoardReplay {
 public:
     static constexpr double kSeconds = 6.0;
-    static constexpr double kSecondsPerBurst = 0.5;
+    static constexpr double kSecondsPerBurst = 0.75;
+    static constexpr double kMinSeconds = 2.0;
     // How long the replay of `schedule` lasts.
     static double DurationOf(const ReplaySchedule& schedule);
 

@@ -146,7 +146,7 @@ ShellParts LoadShell(MyWorksController* myWorks) {
         s.myWorksDialog->shareButton = card->Find("Actions/Share");
         s.myWorksDialog->deleteButton = card->Find("Actions/Delete");
         s.myWorksDialog->printButton = card->Find("Actions/Print");
-        s.myWorksDialog->replayButton = card->Find("Actions/Replay");
+        s.myWorksDialog->replayButton = card->Find("Replay");
         s.myWorksDialog->previewImage = PartOf<engine::RawImage>(card, "Preview/Picture");
         s.myWorksDialog->titleText = PartOf<engine::Text>(card, "Title");
         s.myWorksDialog->detailsText = PartOf<engine::Text>(card, "Details");

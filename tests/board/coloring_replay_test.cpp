@@ -100,8 +100,8 @@ TEST_F(ColoringReplayTest, ReplayDrawsTheCellsAnewInOrderATapSkipsAndTheActionsR
     EXPECT_TRUE(board->IsReplaying());
     EXPECT_FALSE(actions->node()->activeSelf()) << "the actions make way for the replay";
     EXPECT_EQ(DrawnColored(*record), 0u);
-    // Eight presses, eight moments half a second apart: after two seconds, four cells are back.
-    runner->RunSeconds(2.02);
+    // Eight presses, eight moments spread over the replay: after half of it, four cells are back.
+    runner->RunSeconds(BoardReplay::kSecondsPerBurst * 8 / 2 + 0.02);
     EXPECT_EQ(DrawnColored(*record), 4u);
     runner->Tap(10, 10);
     runner->RunFrames(2);

@@ -128,8 +128,10 @@ TEST(FinishRun, FinishesAPictureAndSavesItsTimeLapse) {
     EXPECT_EQ(saved.filename().string().rfind("PixelArt_", 0), 0u);
     const app::test::ShownGif gif = app::test::DecodeShownGif(engine::ReadFileBytes(saved, 8u << 20));
     ASSERT_FALSE(gif.frames.empty());
-    EXPECT_LE(gif.frames.size(), 100u);
+    // Recorded as it was colored: the first tornado, the second, then the end held.
+    EXPECT_EQ(gif.frames.size(), 3u);
     EXPECT_EQ(gif.delays.back(), app::kTimeLapseHoldCentis);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Animals-0.rec"));
 
     engine::DataFolder::Set(dir / "data");
     app::Utils utils;
