@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class Node;
 class Text;
 }  // namespace engine
 
@@ -23,13 +24,20 @@ public:
     std::string privacyPolicyUrl = "https://quillamon.example/privacy";
     std::string termsOfServiceUrl = "https://quillamon.example/terms";
     std::function<void()> acceptBtnAction;
+    // Shows the privacy policy or the terms over the form ("PolicyViewer" when not set); without
+    // one the links open the addresses above.
+    engine::Node* policyViewer = nullptr;
 
     void ActivateScreen();
     void DeactivateScreen();
     // Opens one of the two pages through the device library (web addresses only).
     static void OpenPage(const std::string& url);
+    // The shipped text of the privacy policy (true) or the terms, in the form's language.
+    void ShowPolicy(bool privacyPolicy);
+    bool policyShown() const;
 
 protected:
+    void Awake() override;
     void Start() override;
 };
 

@@ -79,8 +79,13 @@ void CreditsController::ShowLicence(const std::string& licenceName) {
         for (int i = 0; credits && i < credits->count(); ++i)
             if (credits->GetLicence(i) == licenceName) text = credits->GetLicenceURL(i);
     }
-    if (licenceTitle) licenceTitle->text = licenceName;
-    if (licenceBody) licenceBody->text = text;
+    ShowDocument(licenceName, text);
+}
+
+void CreditsController::ShowDocument(const std::string& title, const std::string& body) {
+    if (!licenceViewer) return;
+    if (licenceTitle) licenceTitle->text = title;
+    if (licenceBody) licenceBody->text = body;
     if (auto* scroll = licenceViewer->GetComponentInChildren<engine::ScrollRect>(true)) scroll->SetVerticalNormalizedPosition(1.0f);
     licenceViewer->SetActive(true);
 }

@@ -40,6 +40,8 @@ public:
     // Closes the licence text when it is open, else the credits screen.
     void BackButtonClicked();
     void ShowLicence(const std::string& licenceName);
+    // The same viewer with any shipped text of the app (the privacy policy, the terms).
+    void ShowDocument(const std::string& title, const std::string& body);
     bool licenceShown() const;
     engine::Node* ScreenNode() const { return screen ? screen : node(); }
 

@@ -3,6 +3,7 @@
 #include "app/data/settings_keys.hpp"
 #include "app/services/communication_controller.hpp"
 #include "app/services/gdpr_controller.hpp"
+#include "app/services/legal_texts.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/shell_parts.hpp"
@@ -15,6 +16,7 @@ namespace app {
 
 namespace {
 constexpr int kTextShareApp = 60;
+constexpr int kTextPrivacyPolicy = 49;
 }  // namespace
 
 SideMenuController::SideMenuController(const SideMenuController& other)
@@ -54,7 +56,14 @@ void SideMenuController::Start() {
         if (CreditsController::creditsController) CreditsController::creditsController->ActivateScreen(true);
     });
     Bind(PrivacyPolicyButton, [] {
-        if (CommunicationController::communicationController) CommunicationController::communicationController->PrivacyPolicy();
+        // The policy ships with the app and is read in it, as the licences are.
+        if (CreditsController* credits = CreditsController::creditsController) {
+            credits->ActivateScreen(true);
+            credits->ShowDocument(XmlParserController::ReturnLocalizedText(kTextPrivacyPolicy),
+                                  LegalTexts::Text(LegalTexts::Kind::PrivacyPolicy, LegalTexts::CodeOf(Language::SELECTED_LANGUAGE)));
+        } else if (CommunicationController::communicationController) {
+            CommunicationController::communicationController->PrivacyPolicy();
+        }
     });
     Bind(RateAppButton, [this] {
         if (CommunicationController::communicationController) CommunicationController::communicationController->RateApp();

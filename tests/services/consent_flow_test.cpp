@@ -4,6 +4,9 @@
 #include <fstream>
 #include <optional>
 
+#include "app/shell/shell_parts.hpp"
+#include "app/services/localization_manager.hpp"
+#include "app/services/legal_texts.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/services/custom_gdpr_screen_controller.hpp"
 #include "app/services/neutral_age_screen_controller.hpp"
@@ -207,6 +210,38 @@ TEST_F(ConsentFlowTest, AKeyboardAloneCanTurnTheWheelAndConfirmAnAge) {
     key(engine::KeyCode::Return);
     runner->RunFrames(3);  // the step goes on and the age screen is gone
     EXPECT_EQ(GDPRController::UserAge(), expectedAge);
+}
+
+// The form's links once opened placeholder addresses; the policy and the terms ship with the app.
+TEST_F(ConsentFlowTest, TheFormsLinksShowTheShippedPolicyAndTermsOverTheForm) {
+    engine::SettingsStore::SetInt(GDPRController::userAgePrefsKey, 30);
+    InstallLibrary(Answer::Own);
+    engine::SceneManager::LoadScene(app::kConsentScene);
+    runner->RunFrames(3);
+    ASSERT_TRUE(FormShowing());
+    app::CustomGdprScreenController* form = gdpr()->_customGdprScreenController;
+    ASSERT_NE(form->policyViewer, nullptr);
+    struct Case {
+        std::function<void()> press;
+        app::LegalTexts::Kind kind;
+    };
+    const Case cases[] = {{form->linkedText->onPrivacyPolicy, app::LegalTexts::Kind::PrivacyPolicy},
+                          {form->linkedText->onTermsOfServices, app::LegalTexts::Kind::TermsOfUse}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(form->policyShown());
+        c.press();
+        runner->RunFrames(2);
+        ASSERT_TRUE(form->policyShown());
+        const std::string body = app::FindText(form->policyViewer, "Body")->text.get();
+        EXPECT_EQ(body, app::LegalTexts::Text(c.kind, app::LocalizationManager::language()));
+        EXPECT_GT(body.size(), 200u);
+        engine::Button* close = app::FindButton(form->policyViewer, "CloseButton");
+        ASSERT_NE(close, nullptr);
+        close->onClick.Invoke();
+        runner->RunFrames(1);
+    }
+    EXPECT_FALSE(form->policyShown());
+    EXPECT_EQ(continues, 0) << "reading the texts does not accept the form";
 }
 
 // The links live inside one text; the keyboard needs a stop of its own on each.

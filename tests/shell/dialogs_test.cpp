@@ -1,5 +1,7 @@
 #include <optional>
 
+#include "app/shell/credits_controller.hpp"
+#include "app/services/legal_texts.hpp"
 #include "app/data/settings_keys.hpp"
 #include "app/shell/dialog_controller.hpp"
 #include "app/shell/language.hpp"
@@ -248,6 +250,10 @@ TEST_F(ShellTest, MenuLinksAndSharingGoThroughTheBridge) {
     OpenDrawer();
     Press("SideMenu/Panel/Inner/Items/PrivacyPolicyButton");
     runner->RunSeconds(0.3);
+    ASSERT_TRUE(Showing("Credits/LicenceViewer"));
+    EXPECT_EQ(View("Credits/LicenceViewer/Card/Text/Viewport/Content/Body")->GetComponent<engine::Text>()->text.get(),
+              LegalTexts::Text(LegalTexts::Kind::PrivacyPolicy, "en"));
+    CreditsController::creditsController->ActivateScreen(false);
     OpenDrawer();
     Press("SideMenu/Panel/Inner/Items/MoreAppsButton");
     runner->RunSeconds(0.3);
@@ -255,7 +261,8 @@ TEST_F(ShellTest, MenuLinksAndSharingGoThroughTheBridge) {
     Press("SideMenu/Panel/Inner/Items/ShareAppButton");
     runner->RunSeconds(0.3);
     CommunicationController& b = *CommunicationController::communicationController;
-    EXPECT_EQ(library->opened, (std::vector<std::string>{b.privacyPolicyUrl, b.moreAppsUrl}));
+    // The privacy policy ships with the app and is read in it; only the store's page opens.
+    EXPECT_EQ(library->opened, (std::vector<std::string>{b.moreAppsUrl}));
     ASSERT_EQ(bridge->shares.size(), 1u);
     // The message goes out with the app's name in place of its placeholder.
     ASSERT_NE(XmlParserController::ReturnLocalizedText(60).find(Language::APP_NAME), std::string::npos);

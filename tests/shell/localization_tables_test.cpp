@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/legal_texts.hpp"
 #include "app/services/localization_manager.hpp"
 #include "app/shell/language.hpp"
 #include "app/shell/localized_table.hpp"
@@ -122,6 +123,29 @@ TEST(ShippedTextTables, ConsentTextsExistForEveryInterfaceLanguage) {
     }
     // A table copied from another language and left untranslated would pass the checks above.
     EXPECT_EQ(formTexts.size(), codes.size());
+}
+
+// The privacy policy and the terms ship as texts in every language of the consent texts.
+TEST(ShippedTextTables, ThePolicyAndTheTermsExistInEveryConsentLanguage) {
+    const auto legal = [](std::string_view code) {
+        return ReadShippedResource(std::string(LegalTexts::kFolder) + std::string(code));
+    };
+    const ShippedTable english = legal("en");
+    ASSERT_EQ(english.keys, (std::vector<std::string>{"privacy_policy", "terms_of_use"}));
+    std::set<std::string> policies;
+    for (std::string_view member : Language::kMemberNames) {
+        const std::string_view code = LegalTexts::CodeOf(member);
+        SCOPED_TRACE(std::string(code));
+        const ShippedTable t = legal(code);
+        EXPECT_EQ(t.keys, english.keys);
+        for (const std::string& text : t.texts) EXPECT_GT(text.size(), 150u);
+        EXPECT_FALSE(ReadShippedResource(std::string(LocalizationManager::kFolder) + std::string(code)).texts.empty())
+            << "a consent table of the same code";
+        if (!t.texts.empty()) policies.insert(t.texts[0]);
+        EXPECT_EQ(LegalTexts::Text(LegalTexts::Kind::TermsOfUse, code), t.texts.size() > 1 ? t.texts[1] : "");
+    }
+    EXPECT_EQ(policies.size(), Language::kMemberNames.size()) << "a table left untranslated";
+    EXPECT_EQ(LegalTexts::Text(LegalTexts::Kind::PrivacyPolicy, "xx"), english.texts[0]) << "an unknown code reads English";
 }
 
 TEST(LocalizedTableParse, TextsAreTheElementChildrenOfTheRootInOrder) {
