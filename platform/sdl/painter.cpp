@@ -399,19 +399,21 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
     }
     // A scaled copy that the clip cuts is scaled from a cut source by SDL, with its own rounding.
     if (!unscaled && onSurface && !unclipped) return false;
-    if (nearest && !onSurface) return false;
+    // Off the surface SDL scales into a copy of the destination's size first, sharp or smooth,
+    // then blits that unscaled; on it a sharp copy is scaled as it is blended.
+    const bool sharpInPlace = nearest && onSurface;
 
     const std::uint32_t* texels = static_cast<const std::uint32_t*>(pixels);
     int texelPitch = pitch / 4;
     SDL_Rect from = src;
     bool opaqueSource = false;
-    if (!unscaled && !nearest) {
+    if (!unscaled && !sharpInPlace) {
         // Smooth scaling: SDL stretches into a copy of the destination's size, then blits that.
-        SDL_Surface* s = Stretched(texture, nullptr, src, dst.w, dst.h);
+        SDL_Surface* s = Stretched(texture, nullptr, src, dst.w, dst.h, nearest);
         if (!s) {
             SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_RGBA32);
             if (!whole) return false;
-            s = Stretched(texture, whole, src, dst.w, dst.h);
+            s = Stretched(texture, whole, src, dst.w, dst.h, nearest);
             SDL_FreeSurface(whole);
             if (!s) return false;
         }
@@ -430,11 +432,11 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
     mod.b = color.b;
     mod.a = color.a;
     mod.colored = color.r != 255 || color.g != 255 || color.b != 255;
-    const bool plain = !nearest && !mod.colored && color.a == 255;
+    const bool plain = !sharpInPlace && !mod.colored && color.a == 255;
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(direct_)) SDL_LockSurface(direct_);
     auto* base = static_cast<Uint8*>(direct_->pixels);
-    if (nearest) {
+    if (sharpInPlace) {
         // SDL steps through the source in 16.16 fixed point from half a step in.
         const int incx = (from.w << 16) / dst.w, incy = (from.h << 16) / dst.h;
         const std::size_t n = static_cast<std::size_t>(x1 - x0);
@@ -536,10 +538,11 @@ bool Painter::CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FR
     return true;
 }
 
-SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const SDL_Rect& src, int w, int h) {
+SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const SDL_Rect& src, int w, int h, bool sharp) {
     const auto upload = reinterpret_cast<std::uintptr_t>(SDL_GetTextureUserData(texture));
     for (StretchedCopy& c : stretched_)
-        if (c.texture == texture && c.upload == upload && upload != 0 && SDL_RectEquals(&c.src, &src) && c.w == w && c.h == h) {
+        if (c.texture == texture && c.upload == upload && upload != 0 && SDL_RectEquals(&c.src, &src) && c.w == w && c.h == h &&
+            c.sharp == sharp) {
             c.lastUsed = frame_;
             return c.surface;
         }
@@ -547,7 +550,7 @@ SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     SDL_Rect from = src;
-    if (SDL_SoftStretchLinear(source, &from, out, nullptr) != 0) {
+    if ((sharp ? SDL_SoftStretch(source, &from, out, nullptr) : SDL_SoftStretchLinear(source, &from, out, nullptr)) != 0) {
         SDL_FreeSurface(out);
         return nullptr;
     }
@@ -577,7 +580,7 @@ SDL_Surface* Painter::Stretched(SDL_Texture* texture, SDL_Surface* source, const
         SDL_FreeSurface(oldest->surface);
         stretched_.erase(oldest);
     }
-    stretched_.push_back({texture, upload, src, w, h, out, frame_});
+    stretched_.push_back({texture, upload, src, w, h, sharp, out, frame_});
     stretchedBytes_ += bytes;
     return out;
 }

@@ -118,8 +118,8 @@ private:
     // A copy done here instead of by SDL, where ours lands on the same bytes as SDL's software
     // blit; false leaves it to SDL.
     bool CopyDirect(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color);
-    // The copy SDL's smooth scaling makes first, kept while the texture keeps its pixels.
-    SDL_Surface* Stretched(SDL_Texture* texture, SDL_Surface* source, const SDL_Rect& src, int w, int h);
+    // The copy SDL scales into first (smooth, or sharp off the surface), kept while the texture keeps its pixels.
+    SDL_Surface* Stretched(SDL_Texture* texture, SDL_Surface* source, const SDL_Rect& src, int w, int h, bool sharp);
     // The target's rectangle drawing may touch: the surface within the clip.
     bool Bounds(SDL_Rect& bounds) const;
 
@@ -128,6 +128,7 @@ private:
         std::uintptr_t upload = 0;
         SDL_Rect src{};
         int w = 0, h = 0;
+        bool sharp = false;
         SDL_Surface* surface = nullptr;
         std::int64_t lastUsed = 0;
     };

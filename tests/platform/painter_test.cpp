@@ -75,6 +75,7 @@ TEST(Painter, DirectCopiesAndFillsMatchSdlByteForByte) {
         {"sharp up", {0, 0, 41, 29}, {5, 7, 131, 97}, plain, false, false},
         {"sharp down, tinted", {2, 1, 37, 26}, {30, 40, 17, 9}, both, false, false},
         {"sharp off the surface", {0, 0, 41, 29}, {-20, 30, 90, 50}, plain, false, false},
+        {"sharp off the surface, tinted", {3, 1, 30, 20}, {120, 90, 90, 50}, both, false, false},
         {"sharp cut by the clip", {0, 0, 41, 29}, {10, 10, 90, 70}, plain, false, true},
         {"smooth up", {0, 0, 41, 29}, {5, 7, 131, 97}, plain, true, false},
         {"smooth up, faded", {4, 3, 30, 20}, {0, 0, 160, 120}, faded, true, false},
