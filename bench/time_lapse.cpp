@@ -1,7 +1,8 @@
 // Recording a colored cell (the recorder's one write into reserved storage, on a 150 x 150
 // picture, every cell once) next to a plain append of the same two numbers to a reserved
-// vector; a save point's chunk for those cells; and writing the time-lapse GIF of a busy
-// 150 x 150 picture colored number by number, with its size and frame count.
+// vector; the board session's coloring of every cell with and without the recording listening;
+// a save point's chunk for those cells; and writing the time-lapse GIF of a busy 150 x 150
+// picture colored number by number, with its size and frame count.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "app/board/board_recording.hpp"
+#include "app/board/board_session.hpp"
 #include "app/data/coloring_recorder.hpp"
 #include "app/finish/replay_schedule.hpp"
 #include "app/finish/time_lapse_gif.hpp"
@@ -82,6 +85,39 @@ void BM_PlainAppendFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainAppendFloor)->Unit(benchmark::kMicrosecond);
 
+// Every cell of a 150 x 150 picture through the session's one way of coloring, with the
+// recording listening (1) or nobody (0); a drag's order, all in one frame's time.
+void BM_SessionColorsEveryCell(benchmark::State& state) {
+    TempFolder dir;
+    const bool recorded = state.range(0) != 0;
+    auto record = std::make_shared<app::PixelArtPhotoHolder>(app::test::BusyPicture());
+    const std::vector<engine::Color::Bytes> bytes(record->colors.size(), engine::Color::Bytes{0, 0, 0, 255});
+    app::BoardSession session;
+    app::BoardRecording recording;
+    long long allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(record->isColored.begin(), record->isColored.end(), 0);
+        session.Build(record, {0, 0}, {}, {}, bytes, bytes, {0, 0, 0, 0});
+        if (recorded) {
+            recording.Open(session, dir.path / "Bench-0.rec", "Bench");
+            session.SetObserver(&recording);
+        } else {
+            session.SetObserver(nullptr);
+        }
+        const long long before = allocations.load();
+        state.ResumeTiming();
+        for (std::uint32_t i = 0; i < kCells; ++i) session.ColorCell(DragCell(i));
+        state.PauseTiming();
+        allocs += allocations.load() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocsPerCell"] = static_cast<double>(allocs) / (static_cast<double>(state.iterations()) * kCells);
+    state.counters["nsPerCell"] =
+        benchmark::Counter(kCells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SessionColorsEveryCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A save point after every cell of the picture was colored: one chunk encoded and written.
 void BM_SavePointChunk(benchmark::State& state) {
     TempFolder dir;
@@ -128,5 +164,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {{"BM_RecordColoredCell", "BM_PlainAppendFloor"}});
+    return bench::RunWithRatios(argc, argv, {{"BM_RecordColoredCell", "BM_PlainAppendFloor"},
+                                             {"BM_SessionColorsEveryCell/1", "BM_SessionColorsEveryCell/0"}});
 }
