@@ -101,6 +101,8 @@ void Painter::SetOccluders(std::span<const SDL_Rect> rects) {
     // What is pending was drawn under the old ones.
     Flush();
     occluders_.assign(rects.begin(), rects.end());
+    // Left to right, so each row takes its cuts in order.
+    std::sort(occluders_.begin(), occluders_.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
 }
 
 bool Painter::CoversOpaque(SDL_Texture* texture, const SDL_Rect& src, SDL_Color color) {
@@ -128,17 +130,13 @@ void Painter::ForVisible(int y, int x0, int x1, F&& f) const {
         return;
     }
     // The parts of the row that later opaque drawing covers are left out.
-    std::array<std::pair<int, int>, kMaxOccluders> cut;
-    std::size_t n = 0;
-    for (const SDL_Rect& o : occluders_) {
-        if (y < o.y || y >= o.y + o.h || o.x >= x1 || o.x + o.w <= x0 || n == cut.size()) continue;
-        cut[n++] = {o.x, o.x + o.w};
-    }
-    std::sort(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(n));
     int x = x0;
-    for (std::size_t i = 0; i < n && x < x1; ++i) {
-        if (cut[i].first > x) f(x, std::min(cut[i].first, x1));
-        x = std::max(x, cut[i].second);
+    for (const SDL_Rect& o : occluders_) {
+        if (y < o.y || y >= o.y + o.h || o.x + o.w <= x) continue;
+        if (o.x >= x1) break;
+        if (o.x > x) f(x, o.x);
+        x = std::max(x, o.x + o.w);
+        if (x >= x1) return;
     }
     if (x < x1) f(x, x1);
 }
