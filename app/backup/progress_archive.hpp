@@ -11,7 +11,8 @@
 namespace app::backup {
 
 inline constexpr int kArchiveFormat = 1;
-inline constexpr const char* kAppVersion = "1.5.0";
+// As the loader shows it.
+inline constexpr const char* kAppVersion = "1.0.0";
 
 // Why an archive cannot be read: not a zip, not one of ours, damaged, or from a newer app.
 class ArchiveError : public std::runtime_error {
