@@ -116,6 +116,8 @@ std::optional<std::map<std::string, app::RemoteValue>> DesktopRemoteConfig::Read
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
     try {
         return ParseValues(engine::ReadFileText(path, kMaxBytes));
+    } catch (const engine::UnreadableFileError&) {
+        return std::nullopt;  // not known to be bad: kept where it is
     } catch (const std::exception&) {
         engine::SetFileAside(path);
         return std::nullopt;

@@ -27,6 +27,7 @@
 #include "engine/io/read_file.hpp"
 #include "engine/io/settings_store.hpp"
 #include "platform/desktop/desktop_analytics.hpp"
+#include "platform/desktop/desktop_remote_config.hpp"
 #include "platform/desktop/reminder_schedule.hpp"
 #include "tests/engine/io_temp_dir.hpp"
 
@@ -126,6 +127,15 @@ TEST(OwnFiles, AFileThatCannotBeReadIsKeptAndNeverWrittenOver) {
                  if (list) app::Utils().SaveDataToBYTES("Animals", *list);
                  return true;
              };
+         }},
+        {"remote_config.json", R"({"show_intro": false})",
+         [](const fs::path& p) -> std::function<bool()> {
+             // No source answers, so the fetch falls back to the cached values.
+             platform::DesktopRemoteConfig config(p.parent_path(), "");
+             std::promise<void> fetched;
+             config.FetchAsync(0, [&](bool) { fetched.set_value(); });
+             fetched.get_future().wait();
+             return [] { return false; };
          }},
         {"reminders.json", R"({"reminders": []})",
          [](const fs::path& p) -> std::function<bool()> {
