@@ -57,6 +57,10 @@ void ColoringRecorder::Close() {
 
 void ColoringRecorder::Save() {
     if (!open_ || cells_.empty()) return;
+    // Someone else may have written the file since (a restored or synced backup): the chunks
+    // run on from the file's own last cell, so its state is read again before appending.
+    std::error_code ec;
+    if (onDisk_ && (std::filesystem::file_size(path_, ec) != validBytes_ || ec)) TakeFileState();
     chunk_.clear();
     RecordingCursor cursor = cursor_;
     EncodeRecordingChunk(cells_, ticks_, cursor, chunk_);
@@ -74,6 +78,19 @@ void ColoringRecorder::Save() {
     cursor_ = cursor;
     cells_.clear();
     ticks_.clear();
+}
+
+void ColoringRecorder::TakeFileState() {
+    const std::optional<ColoringRecording> now = ReadRecording(path_);
+    if (now && now->header == header_) {
+        validBytes_ = now->validBytes;
+        cursor_ = CursorAfter(*now);
+    } else {
+        // Gone, damaged or another picture's: what is recorded here starts a recording anew.
+        onDisk_ = false;
+        validBytes_ = 0;
+        cursor_ = {};
+    }
 }
 
 void ColoringRecorder::Restart() {

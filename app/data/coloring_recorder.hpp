@@ -52,6 +52,7 @@ public:
 
 private:
     void Reserve();
+    void TakeFileState();
 
     bool open_ = false;
     std::filesystem::path path_;

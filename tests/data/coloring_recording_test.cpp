@@ -270,5 +270,32 @@ TEST_F(ColoringRecorderTest, RecordingACellNeedsNoNewStorage) {
     EXPECT_EQ(rec.pending(), 1200u);
 }
 
+TEST_F(ColoringRecorderTest, AFileWrittenMeanwhileByAnotherHandIsAppendedToAsItNowIs) {
+    const std::filesystem::path path = RecordingPath("Animals", 7);
+    ColoringRecorder rec;
+    rec.Open(path, kHeader, true);
+    rec.Record(1, 0.0);
+    rec.Save();
+    // A backup restored meanwhile: the same picture's recording, longer than this one's.
+    std::vector<std::uint8_t> other = EncodeRecordingHeader(kHeader);
+    RecordingCursor cursor;
+    const std::vector<std::uint32_t> cells{100, 101, 102}, ticks{0, 0, 5};
+    EncodeRecordingChunk(cells, ticks, cursor, other);
+    WriteBytes(path, other);
+    rec.Record(2, 1.0);
+    rec.Save();
+    std::optional<ColoringRecording> r = ReadRecording(path);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->cells, (std::vector<std::uint32_t>{100, 101, 102, 2}));
+    EXPECT_EQ(r->validBytes, FileBytes(path).size());
+    // Gone meanwhile: what is recorded since starts it anew.
+    std::filesystem::remove(path);
+    rec.Record(3, 2.0);
+    rec.Save();
+    r = ReadRecording(path);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->cells, std::vector<std::uint32_t>{3});
+}
+
 }  // namespace
 }  // namespace app
