@@ -56,6 +56,7 @@ void ColoringControll::Awake() {
     if (!zoomInButton) zoomInButton = FindComponentNamed<engine::Button>(self, "ZoomInButton");
     if (!zoomOutButton) zoomOutButton = FindComponentNamed<engine::Button>(self, "ZoomOutButton");
     if (!PreviewNavigator) PreviewNavigator = FindDescendant(self, "PreviewNavigator");
+    if (!navigatorCard) navigatorCard = FindDescendant(self, "NavigatorCard");
     if (!previewFrame && PreviewNavigator)
         previewFrame = FindComponentNamed<engine::RectTransform>(PreviewNavigator, "Frame");
     if (!pixelControll) pixelControll = PixelArt::pixelArt;
@@ -518,6 +519,7 @@ void ColoringControll::ApplyDisplayMode(bool zoomedIn) {
     if (backButton) backButton->node()->SetActive(!zoomedIn);
     if (settingsButton) settingsButton->node()->SetActive(!zoomedIn);
     if (PreviewNavigator) PreviewNavigator->SetActive(zoomedIn);
+    if (navigatorCard) navigatorCard->SetActive(zoomedIn);
 }
 
 // Both modes recolor through the palette bar's one shade rule, which reads the mode just set.

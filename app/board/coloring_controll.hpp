@@ -72,6 +72,7 @@ public:
     engine::Button* zoomOutButton = nullptr;
     engine::Node* PreviewNavigator = nullptr;
     engine::RectTransform* previewFrame = nullptr;
+    engine::Node* navigatorCard = nullptr;  // "NavigatorCard": the navigator's card, shown with it
     engine::Node* PixelColoring_screenController = nullptr;
 
     float initialDistance = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/board/board_progress_bar.hpp"
 #include "app/board/box_colider_size_fitter.hpp"
 #include "app/board/choosing_coloring_view.hpp"
 #include "app/board/coloring_controll.hpp"
@@ -62,6 +63,7 @@ void RegisterBoardBehaviours() {
         engine::LayoutRegistry::RegisterBehaviour<ColoringControll>("ColoringControll");
         engine::LayoutRegistry::RegisterBehaviour<PowerUpsController>("PowerUpsController");
         engine::LayoutRegistry::RegisterBehaviour<FindController>("FindController");
+        engine::LayoutRegistry::RegisterBehaviour<BoardProgressBar>("BoardProgressBar");
         engine::LayoutRegistry::RegisterBehaviour<PixelColoringScreenController>("PixelColoringScreenController");
         engine::LayoutRegistry::RegisterBehaviour<ChoosingColoringView>("ChoosingColoringView");
         engine::LayoutRegistry::RegisterBehaviour<PreviewFrameController>("PreviewFrameController");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -109,6 +111,22 @@ TEST_F(ColoringScreenTest, AStillPressColorsACellOfTheActiveNumberAndNotOneOfAno
     EXPECT_TRUE(record->isColored[0]);
     Press(ScreenOfCell(3, 1));
     EXPECT_FALSE(Cell(3, 1).IsFieldFinished());
+}
+
+// The thin bar under the progress text follows the shown percentage.
+TEST_F(ColoringScreenTest, TheHeaderBarShowsTheColoredShare) {
+    auto record = Picture({"0011", "0011"});
+    Open(record);
+    engine::Node* bar = parts.screen->Find("Canvas/Progress/Bar/Fill");
+    ASSERT_NE(bar, nullptr);
+    auto* fill = bar->GetComponent<engine::Image>();
+    runner->RunFrames(1);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.0f);
+    Press(ScreenOfCell(0, 0));
+    Press(ScreenOfCell(0, 1));
+    runner->RunSeconds(0.6);
+    ASSERT_EQ(parts.board->finishPercentage, 25);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
 }
 
 TEST_F(ColoringScreenTest, PressingAPaletteEntryChoosesItsNumberAndNeverColorsTheCellBehindTheBar) {

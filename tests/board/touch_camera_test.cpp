@@ -76,6 +76,8 @@ TEST_F(TouchBoard, DisplayModeSwitchesAtSizeOnePointTwo) {
     EXPECT_FALSE(control->backButton->node()->activeSelf());
     EXPECT_FALSE(control->settingsButton->node()->activeSelf());
     EXPECT_TRUE(control->PreviewNavigator->activeSelf());
+    ASSERT_NE(control->navigatorCard, nullptr);
+    EXPECT_TRUE(control->navigatorCard->activeSelf()) << "the navigator's card shows with it";
 
     control->ZoomOutButtonClicked();  // 1.3
     ASSERT_FALSE(ColoringControll::smallOrthograficSize);
@@ -87,6 +89,7 @@ TEST_F(TouchBoard, DisplayModeSwitchesAtSizeOnePointTwo) {
     EXPECT_TRUE(control->backButton->node()->activeSelf());
     EXPECT_TRUE(control->settingsButton->node()->activeSelf());
     EXPECT_FALSE(control->PreviewNavigator->activeSelf());
+    EXPECT_FALSE(control->navigatorCard->activeSelf());
 }
 
 TEST_F(TouchBoard, NavigatorFrameShowsTheVisiblePart) {
