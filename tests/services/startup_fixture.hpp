@@ -76,7 +76,7 @@ protected:
             if (line.starts_with(prefix)) events.emplace_back(line.substr(prefix.size()));
             log.emplace_back(line);
         });
-        runner = std::make_unique<platform::HeadlessRunner>();
+        runner = std::make_unique<platform::HeadlessRunner>(screenWidth, screenHeight);
         runner->UseTempDataDir();
         app::RegisterAppScenes();
         engine::SceneManager::Register(app::kMainScene, [this](engine::SceneBuild& build) {
@@ -105,6 +105,7 @@ protected:
         return false;
     }
 
+    int screenWidth = 1080, screenHeight = 1920;  // set before SetUp for another screen
     std::unique_ptr<platform::HeadlessRunner> runner;
     std::shared_ptr<ScriptedConsentLibrary> library;
     std::vector<std::string> events;
