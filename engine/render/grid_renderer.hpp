@@ -43,8 +43,9 @@ public:
     float fullLinePixels = 24.0f;
     float minLabelPixels = 12.0f;
     float lineWidthPixels = 2.0f;
-    // Label height as a share of the cell.
-    float labelScale = 0.5f;
+    // Label line height as a share of the cell: bold digits of 0.43 of the cell, whose line in
+    // the interface face is 1.36 of their size.
+    float labelScale = 0.585f;
 
     DrawKind kind() const override { return DrawKind::Grid; }
 

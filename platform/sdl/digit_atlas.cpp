@@ -35,7 +35,7 @@ const DigitAtlases::Sheet* DigitAtlases::Get(SDL_Renderer* renderer, int linePix
     SDL_Surface* glyphs[10] = {};
     int width = 0, height = 1;
     for (int d = 0; d < 10; ++d) {
-        glyphs[d] = fonts_->RenderLine(std::string(1, static_cast<char>('0' + d)), fontPixels, false, rgb);
+        glyphs[d] = fonts_->RenderLine(std::string(1, static_cast<char>('0' + d)), fontPixels, true, rgb);
         if (glyphs[d]) {
             width += glyphs[d]->w + 1;
             height = std::max(height, glyphs[d]->h);
