@@ -16,6 +16,7 @@
 #include "app/shell/credits_cont.hpp"
 #include "app/shell/credits_controller.hpp"
 #include "app/shell/dialog_controller.hpp"
+#include "app/shell/fit_height_to_screen.hpp"
 #include "app/shell/fix_iphone_x_canvas.hpp"
 #include "app/shell/footer_controller.hpp"
 #include "app/shell/header_controller.hpp"
@@ -85,6 +86,7 @@ void RegisterShellBehaviours() {
         LayoutRegistry::RegisterBehaviour<ToastController>("ToastController");
         LayoutRegistry::RegisterBehaviour<OverlayEnabler>("OverlayEnabler");
         LayoutRegistry::RegisterBehaviour<FixIphoneXCanvas>("FixIphoneXCanvas");
+        LayoutRegistry::RegisterBehaviour<FitHeightToScreen>("FitHeightToScreen");
         LayoutRegistry::RegisterBehaviour<LocalizedLabel>("LocalizedLabel");
         LayoutRegistry::RegisterBehaviour<MyWorksController>("MyWorksController");
         LayoutRegistry::RegisterBehaviour<CreatePictureScreenController>("CreatePictureScreenController");

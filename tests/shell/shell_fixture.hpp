@@ -61,7 +61,7 @@ class ShellTest : public ::testing::Test {
 public:
     void SetUp() override {
         engine::SettingsStore::Reset();
-        runner.emplace();
+        runner.emplace(screenWidth, screenHeight);
         dataDir = temp.path();
         runner->SetDataDir(dataDir);
         engine::SettingsStore::Open(dataDir / "settings.json");
@@ -90,7 +90,7 @@ public:
     void Restart() {
         runner.reset();
         engine::SettingsStore::Reset();
-        runner.emplace();
+        runner.emplace(screenWidth, screenHeight);
         runner->SetDataDir(dataDir);
         engine::SettingsStore::Open(dataDir / "settings.json");
         bridge = nullptr;
@@ -127,6 +127,7 @@ public:
         runner->RunSeconds(0.4);
     }
 
+    int screenWidth = 1080, screenHeight = 1920;  // set before SetUp for another screen
     engine_test::TempDir temp;
     std::optional<platform::HeadlessRunner> runner;
     std::filesystem::path dataDir;
