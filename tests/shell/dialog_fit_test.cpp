@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "app/gallery/all_categories_controller.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "tests/shell/shell_fixture.hpp"
 
 namespace app::test {
@@ -56,6 +58,33 @@ TEST_F(DialogFitTest, EveryDialogCardLiesWholeOnPhonesAndTablets) {
         Dialogs().ActivateDialog(DialogController::DialogMode::RateDialog);
         runner->RunSeconds(0.3);
         ExpectOnScreen("DialogLayer/RateDialog/Card");
+    }
+}
+
+// The play icon stands 16 before the continue label and the two are centred together, so a long
+// label (Russian, German) never runs into the icon and a short one is not left far from it.
+TEST_F(DialogFitTest, TheContinueIconStaysBesideItsLabelWhateverItsLength) {
+    AllCategoriesController::allCategoriesController->OpenChooseActionDialogMyWorks("Animals2");
+    runner->RunSeconds(0.4);  // past the card's opening scale
+    const char* button = "DialogLayer/MyWorksDialog/Card/Continue";
+    ASSERT_TRUE(Showing(button));
+    auto* label = View("DialogLayer/MyWorksDialog/Card/Continue/Row/Label")->GetComponent<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    for (const char* text : {"Go", "Continue", "\u041f\u0440\u043e\u0434\u043e\u043b\u0436\u0438\u0442\u044c", "Weiter ausmalen und fertig machen"}) {
+        SCOPED_TRACE(text);
+        label->text = text;
+        runner->RunFrames(1);
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Rect b = engine::RectTransform::Of(View(button))->screenRect();
+        const engine::Rect icon = engine::RectTransform::Of(View("DialogLayer/MyWorksDialog/Card/Continue/Row/Icon"))->screenRect();
+        const engine::Rect words = engine::RectTransform::Of(label->node())->screenRect();
+        const float unit = b.width / 840.0f;  // screen pixels per layout unit: the button is 840 wide
+        const float inked = label->GenerateLayout().width * unit;
+        EXPECT_NEAR(words.xMin() - icon.xMax(), 16 * unit, 1.0f);
+        EXPECT_GE(words.width + 0.5f, inked) << "the label's box holds its text";
+        EXPECT_NEAR(icon.xMin() - b.xMin(), b.xMax() - words.xMax(), 1.5f) << "icon and label are centred together";
+        EXPECT_GE(icon.xMin(), b.xMin());
+        EXPECT_LE(words.xMax(), b.xMax());
     }
 }
 
