@@ -30,6 +30,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture2d.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -165,7 +166,26 @@ void ShareController::CreatePhoto() {
     ShowImage(image, true, tempTex, true);
     // Fitted into the square the layout gives it, keeping the picture's proportions.
     if (auto* rect = image ? engine::RectTransform::Of(image->node()) : nullptr) {
-        const float side = std::max(rect->sizeDelta().x, rect->sizeDelta().y);
+        if (pictureSide_ <= 0) pictureSide_ = std::max(rect->sizeDelta().x, rect->sizeDelta().y);
+        float side = pictureSide_, shift = 0;
+        // On a short screen (a tablet held upright is 1440 high) the band reaches under the header
+        // and the panel: the picture keeps to the room between them, 24 clear of each.
+        constexpr float kHeader = 150, kGap = 24;
+        engine::Node* panel = node() ? node()->Find("Panel") : nullptr;
+        auto* screen = node() ? engine::RectTransform::Of(node()) : nullptr;
+        auto* band = image->node()->parent() ? engine::RectTransform::Of(image->node()->parent()) : nullptr;
+        if (panel && screen && band) {
+            engine::Canvas::ForceUpdateCanvases();
+            const float h = screen->rect().height, top = h - kHeader, bottom = engine::RectTransform::Of(panel)->rect().height;
+            const float room = top - bottom - 2 * kGap;
+            if (room > 0 && room < side) {
+                side = room;
+                // The picture sits at the band's middle; move it to the middle of the room.
+                const float bandMiddle = (band->anchorMin().y + band->anchorMax().y) * 0.5f * h;
+                shift = (top + bottom) * 0.5f - bandMiddle;
+            }
+        }
+        rect->SetAnchoredPosition({0, shift});
         const float w = static_cast<float>(std::max(holder->width, 1)), h = static_cast<float>(std::max(holder->height, 1));
         const float k = side / std::max(w, h);
         rect->SetSizeDelta({w * k, h * k});

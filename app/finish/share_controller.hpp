@@ -109,6 +109,7 @@ private:
     bool bound_ = false;
     bool boardBackgroundShown_ = false;
     bool boardFrameShown_ = false;
+    float pictureSide_ = 0;  // the card picture's side as drawn
     engine::RoutineHandle copiedHide_{};
 };
 

@@ -88,5 +88,24 @@ TEST_F(DialogFitTest, TheContinueIconStaysBesideItsLabelWhateverItsLength) {
     }
 }
 
+// A picture shared from My Works shows whole between the header and the share panel, on a
+// tablet held upright too, where the band it sits in reaches under both.
+TEST_F(DialogFitTest, TheSharedPictureKeepsClearOfTheHeaderAndThePanel) {
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        StartAt(w, h);
+        AllCategoriesController::allCategoriesController->OpenChooseActionDialogMyWorks("Animals2");
+        runner->RunSeconds(0.4);
+        Press("DialogLayer/MyWorksDialog/Card/Actions/Share");
+        runner->RunFrames(2);
+        ASSERT_TRUE(Showing("ShareScreen/PictureCard/Band/Picture"));
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Rect picture = engine::RectTransform::Of(View("ShareScreen/PictureCard/Band/Picture"))->screenRect();
+        EXPECT_FALSE(picture.Overlaps(engine::RectTransform::Of(View("ShellBars/Header"))->screenRect())) << "under the header";
+        EXPECT_FALSE(picture.Overlaps(engine::RectTransform::Of(View("ShareScreen/Panel"))->screenRect())) << "under the panel";
+        EXPECT_GT(picture.width, 0.3f * static_cast<float>(w)) << "still a large picture";
+    }
+}
+
 }  // namespace
 }  // namespace app::test
