@@ -67,6 +67,16 @@ TEST_F(CameraScreenTest, TheSwitchButtonShowsOnlyWithTwoOrMoreCameras) {
     // Switching toggles between the first two devices and starts the feed again.
     UseCameras("synthetic:count=2,delay=0");
     OpenScreen();
+    // The side buttons' discs and labels line up with the take-photo button's.
+    engine::Canvas::ForceUpdateCanvases();
+    auto rectOf = [this](const char* path) { return engine::RectTransform::Of(View(path))->screenRect(); };
+    const engine::Rect take = rectOf("CreatePictureScreen/Actions/takePhotoButton/Label");
+    const engine::Rect takeDisc = rectOf("CreatePictureScreen/Actions/takePhotoButton/Disc");
+    for (const char* side : {"CreatePictureScreen/Actions/galleryButton", "CreatePictureScreen/Actions/swichCameraButton"}) {
+        SCOPED_TRACE(side);
+        EXPECT_NEAR(rectOf((std::string(side) + "/Label").c_str()).yMin(), take.yMin(), 0.5f);
+        EXPECT_NEAR(rectOf((std::string(side) + "/Disc").c_str()).center().y, takeDisc.center().y, 0.5f);
+    }
     Press("CreatePictureScreen/Actions/swichCameraButton");
     runner->RunSeconds(1);
     EXPECT_EQ(Camera().red_brojKamere, 0);
