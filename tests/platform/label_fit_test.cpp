@@ -188,4 +188,33 @@ TEST_F(LabelFitTest, PictureScreenLabelsFitInEveryLanguage) {
 }
 
 }  // namespace
+// The drawer, the sync form, the language chooser, the tutorial and the credits: their one-line
+// labels fit their rectangles in every language as well.
+TEST_F(LabelFitTest, MenuFormAndChooserLabelsFitInEveryLanguage) {
+    for (std::string_view name : Language::kMemberNames) {
+        Language::SELECTED_LANGUAGE = std::string(name);
+        XmlParserController::InvalidateXmlNode();
+        Load();
+        engine::Canvas::ForceUpdateCanvases();
+        int labels = 0;
+        for (const char* part : {"SideMenu", "DialogLayer/SettingsDialog/SyncForm", "DialogLayer/LanguageDialog", "Tutorial", "Credits"}) {
+            engine::Node* root = View(part);
+            ASSERT_NE(root, nullptr);
+            const bool shown = root->activeSelf();
+            root->SetActive(true);
+            engine::Canvas::ForceUpdateCanvases();
+            for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true)) {
+                if (t->horizontalOverflow != engine::Text::HorizontalWrapMode::Overflow) continue;
+                if (auto* label = t->node()->GetComponent<LocalizedLabel>(); label && t->text.get().empty()) label->Apply();
+                if (t->text.get().empty()) continue;
+                ++labels;
+                const float room = engine::RectTransform::Of(t->node())->rect().width;
+                EXPECT_LE(t->GenerateLayout().width, room + 0.5f) << name << " " << t->node()->path() << ": \"" << t->text.get() << "\"";
+            }
+            root->SetActive(shown);
+        }
+        EXPECT_GE(labels, 15) << name;
+    }
+}
+
 }  // namespace app::test
