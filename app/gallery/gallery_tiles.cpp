@@ -5,6 +5,7 @@
 #include "app/gallery/my_works_controller.hpp"
 #include "engine/core/node.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/drawn_whole.hpp"
 #include "engine/ui/image.hpp"
 
 namespace app::gallery_tiles {
@@ -18,6 +19,8 @@ engine::Node* Make(engine::Node* tileTemplate, engine::Node* container, const st
     if (tileTemplate->isPendingDestroy() || container->isPendingDestroy()) return nullptr;
     engine::Node* tile = engine::Node::Instantiate(*tileTemplate, container);
     tile->name = name;
+    // A tile stays the same picture most frames, scrolling or not: drawn once and copied.
+    if (!tile->GetComponent<engine::DrawnWhole>()) tile->AddComponent<engine::DrawnWhole>();
     auto* button = tile->GetComponent<engine::Button>();
     if (!button) button = tile->AddComponent<engine::Button>();
     button->onClick.RemoveAllListeners();

@@ -35,7 +35,8 @@ bool Touches(const Rect& a, const Rect& b) {
     return a.xMax() >= b.xMin() && a.xMin() <= b.xMax() && a.yMax() >= b.yMin() && a.yMin() <= b.yMax();
 }
 
-void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRect, int group, bool clipped, Rect clip) {
+void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRect, int group, bool clipped, Rect clip,
+           const Node* whole) {
     if (!n.activeInHierarchy()) return;
     const RectTransform* rt = nullptr;
     const Mask* mask = nullptr;
@@ -64,6 +65,8 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
             if (m->enabled()) mask = m;
         } else if (k & UiKind::Mask) {
             rectMask = rectMask || comp->AsBehaviour()->enabled();
+        } else if (k & UiKind::DrawnWhole) {
+            if (comp->AsBehaviour()->enabled()) whole = &n;
         }
     }
     // The alpha after the node's last group decides whether its subtree is faded out entirely.
@@ -87,7 +90,7 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
                 kind = UIDrawItem::Kind::Text;
             else
                 continue;
-            w.out.push_back({g, kind, w.canvas, m, rect, bounds, group, mask, shadow, outline, clipped, clip});
+            w.out.push_back({g, kind, w.canvas, m, rect, bounds, group, mask, shadow, outline, clipped, clip, whole});
         }
     }
     if ((mask || rectMask) && rt) {
@@ -96,7 +99,7 @@ void Visit(Walk& w, const Node& n, const Matrix4x4& parent, const Rect& parentRe
         clipped = true;
         if (clip.width <= 0 || clip.height <= 0) return;  // nothing below can show
     }
-    for (const auto& ch : n.children()) Visit(w, *ch, m, rect, group, clipped, clip);
+    for (const auto& ch : n.children()) Visit(w, *ch, m, rect, group, clipped, clip, whole);
 }
 
 }  // namespace
@@ -126,7 +129,7 @@ void UIDrawList::Walk(const std::vector<Canvas*>& roots) {
         struct Walk w{sources_, groups_, c};
         Matrix4x4 parent = n->parent() ? n->parent()->localToWorldMatrix() : Matrix4x4::identity();
         const auto* prt = n->parent() ? n->parent()->GetComponent<RectTransform>() : nullptr;
-        Visit(w, *n, parent, prt ? prt->rect() : Rect{}, -1, false, {});
+        Visit(w, *n, parent, prt ? prt->rect() : Rect{}, -1, false, {}, nullptr);
     }
 }
 
@@ -147,6 +150,7 @@ void UIDrawList::Emit(const Source& s, float alpha, const Rect& screen) {
     it.alpha = alpha;
     it.localRect = s.rect;
     it.screenBounds = s.rectBounds;
+    it.whole = s.whole;
     if (s.kind == UIDrawItem::Kind::Image) {
         const auto& img = static_cast<const Image&>(g);
         it.localRect = img.DrawRectIn(s.rect);

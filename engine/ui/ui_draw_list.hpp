@@ -43,6 +43,8 @@ struct UIDrawItem {
     Rect clipRect;
     // Screen-space bounds of the quad (before clipping).
     Rect screenBounds;
+    // The nearest node above with an enabled DrawnWhole: its items follow one another.
+    const Node* whole = nullptr;
 
     const Image& image() const;
     const RawImage& rawImage() const;
@@ -79,6 +81,7 @@ public:
         const Outline* outline = nullptr;
         bool clipped = false;
         Rect clipRect;
+        const Node* whole = nullptr;
     };
     // A canvas group and the one its alpha multiplies (-1: none).
     struct Group {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/drawn_whole.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
@@ -30,6 +31,7 @@ std::uint16_t Classify(const Component& c) {
     if (dynamic_cast<const engine::Image*>(&c)) k |= UiKind::ImageGraphic;
     if (dynamic_cast<const engine::RawImage*>(&c)) k |= UiKind::RawImageGraphic;
     if (dynamic_cast<const engine::Text*>(&c)) k |= UiKind::TextGraphic;
+    if (dynamic_cast<const engine::DrawnWhole*>(&c)) k |= UiKind::DrawnWhole;
     return k;
 }
 }  // namespace

@@ -31,6 +31,7 @@ struct UiKind {
         ImageGraphic = 1 << 10,
         RawImageGraphic = 1 << 11,
         TextGraphic = 1 << 12,
+        DrawnWhole = 1 << 13,
     };
     static std::uint16_t Of(const Component& c);
 

@@ -89,6 +89,29 @@ bool Integral(float v) { return v == std::floor(v) && std::fabs(v) < 1e8f; }
 constexpr std::size_t kMaxStretchedBytes = std::size_t{96} << 20;
 }  // namespace
 
+void Painter::Touch(float x0, float y0, float x1, float y1) {
+    if (!tracking_) return;
+    // A pixel more on each side than any rounding could reach.
+    SDL_Rect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+    SDL_Rect bounds{0, 0, 0, 0};
+    int w = 0, h = 0;
+    if (direct_) {
+        w = direct_->w;
+        h = direct_->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        return;
+    }
+    bounds = {0, 0, w, h};
+    if (hasClip_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) return;
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+    if (touched_.w <= 0 || touched_.h <= 0)
+        touched_ = r;
+    else
+        SDL_UnionRect(&touched_, &r, &touched_);
+}
+
 bool Painter::Bounds(SDL_Rect& bounds) const {
     bounds = {0, 0, direct_->w, direct_->h};
     return !hasClip_ || SDL_IntersectRect(&bounds, &clip_, &bounds);
@@ -282,6 +305,7 @@ void Painter::Flush() {
 
 void Painter::Fill(const SDL_FRect& rect, SDL_Color color) {
     if (color.a == 0 || rect.w <= 0 || rect.h <= 0) return;
+    Touch(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h);
     if (pending_ == Pending::Triangles) FlushTriangles();
     if (pending_ == Pending::Fills && !SameColor(color, fillColor_)) FlushFills();
     pending_ = Pending::Fills;
@@ -295,6 +319,7 @@ bool Painter::StretchDirect(const std::uint32_t* texels, int pitch, const SDL_Re
     if (!direct_ || direct_->format->format != SDL_PIXELFORMAT_ARGB8888 || src.w <= 0 || src.h <= 0 || dst.w <= 0 ||
         dst.h <= 0)
         return false;
+    Touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     Flush();
     SDL_RenderFlush(renderer_);
     SDL_Rect bounds{0, 0, direct_->w, direct_->h};
@@ -341,6 +366,14 @@ void Painter::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& d
 void Painter::CopyTurned(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double degrees, SDL_Color color,
                          bool flipX, bool flipY) {
     if (!texture || color.a == 0 || dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    if (degrees == 0.0) {
+        Touch(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    } else {
+        // Turned about its middle it stays within the circle through its corners.
+        const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+        const float rad = std::sqrt(dst.w * dst.w + dst.h * dst.h) * 0.5f;
+        Touch(cx - rad, cy - rad, cx + rad, cy + rad);
+    }
     Flush();
     if (degrees == 0.0 && !flipX && !flipY && CopyDirect(texture, src, dst, color)) {
         ++counters_.copies;
@@ -604,6 +637,8 @@ void Painter::ForgetStretched() {
 
 void Painter::Quad(SDL_Texture* texture, const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color color) {
     if (color.a == 0) return;
+    Touch(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+          std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
     if (pending_ == Pending::Fills) FlushFills();
     if (pending_ == Pending::Triangles && texture != triTexture_) FlushTriangles();
     if (vertices_.size() > 4'000'000) FlushTriangles();

@@ -76,6 +76,14 @@ public:
     // Drops every stretched copy (the textures they came from are gone).
     void ForgetStretched();
 
+    // While on, the pixels any drawing may reach (within the surface and the clip) are summed
+    // into one rectangle, empty when nothing could be drawn.
+    void TrackTouched(bool on) {
+        tracking_ = on;
+        touched_ = {0, 0, 0, 0};
+    }
+    const SDL_Rect& touched() const { return touched_; }
+
     struct Counters {
         std::int64_t fills = 0, copies = 0, triangles = 0, calls = 0;
         double filledPixels = 0;  // area of the fills, overlaps counted each time
@@ -153,6 +161,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     Counters counters_;
+    bool tracking_ = false;
+    SDL_Rect touched_{0, 0, 0, 0};
+    void Touch(float x0, float y0, float x1, float y1);
 };
 
 }  // namespace platform

@@ -84,6 +84,7 @@ void SceneRenderer::CheckRenderer() {
     // The renderer was made again: its textures, ours and the font cache's, went with it.
     digits_.Forget();
     grids_.Forget();
+    wholes_.clear();
     if (fonts_) fonts_->ClearTextures();
     painter_.SetRenderer(target_.renderer());
     generation_ = target_.generation();
@@ -301,6 +302,74 @@ struct Hasher {
     }
 };
 
+// What one interface item draws, with its translation less (dx, dy); the clip left out when
+// the caller knows it cuts nothing.
+void AddItem(Hasher& k, const engine::UIDrawItem& it, float dx, float dy, bool withClip) {
+    k.Add(it.kind);
+    k.Add(it.graphic);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) k.Add(it.world.m[r][c] - (c == 3 && r == 0 ? dx : c == 3 && r == 1 ? dy : 0.0f));
+    k.Add(it.localRect);
+    k.Add(it.uv);
+    k.Add(it.color);
+    k.Add(it.alpha);
+    k.Add(it.effect);
+    k.Add(it.offset.x);
+    k.Add(it.offset.y);
+    k.Add(it.clipped);
+    if (withClip) k.Add(it.clipRect);
+    k.Add(it.texture);
+    if (it.texture) k.Add(it.texture->version());
+    switch (it.kind) {
+        case engine::UIDrawItem::Kind::Image: {
+            const engine::Image& img = it.image();
+            const auto& sp = img.sprite.get();
+            k.Add(sp.get());
+            k.Add(img.type);
+            if (sp) {
+                k.Add(sp->texture.get());
+                if (sp->texture) k.Add(sp->texture->version());
+                k.Add(sp->rect);
+                for (float f : {sp->border.left, sp->border.right, sp->border.top, sp->border.bottom}) k.Add(f);
+            }
+            break;
+        }
+        case engine::UIDrawItem::Kind::RawImage: {
+            const auto& tex = it.rawImage().texture.get();
+            k.Add(tex.get());
+            if (tex) k.Add(tex->version());
+            break;
+        }
+        case engine::UIDrawItem::Kind::Text: {
+            const engine::Text& text = it.text();
+            const engine::TextLayout& lay = text.GenerateLayout();
+            k.Add(std::string_view(lay.rich.plain));
+            k.Add(lay.fontSize);
+            k.Add(text.color);
+            k.Add(text.fontStyle);
+            for (const engine::TextSpan& sp : lay.rich.spans) {
+                k.Add(sp.begin);
+                k.Add(sp.hasColor);
+                k.Add(sp.color);
+                k.Add(sp.bold);
+                k.Add(sp.underline);
+                k.Add(sp.size);
+            }
+            for (const engine::TextLine& line : lay.lines) {
+                k.Add(line.firstGlyph);
+                k.Add(line.glyphCount);
+                k.Add(line.top);
+                k.Add(line.height);
+            }
+            for (const engine::TextGlyph& g : lay.glyphs) {
+                k.Add(g.x);
+                k.Add(g.span);
+            }
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::uint64_t SceneRenderer::Signature(std::size_t end, std::size_t first) const {
@@ -317,76 +386,13 @@ std::uint64_t SceneRenderer::Signature(std::size_t end, std::size_t first) const
         k.Add(c.cullingMask);
     }
     const auto& items = uiList_.items();
-    for (std::size_t i = 0; i <= end && i < items.size(); ++i) {
-        const engine::UIDrawItem& it = items[i];
-        k.Add(it.kind);
-        k.Add(it.graphic);
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) k.Add(it.world.m[r][c]);
-        k.Add(it.localRect);
-        k.Add(it.uv);
-        k.Add(it.color);
-        k.Add(it.alpha);
-        k.Add(it.effect);
-        k.Add(it.offset.x);
-        k.Add(it.offset.y);
-        k.Add(it.clipped);
-        k.Add(it.clipRect);
-        k.Add(it.texture);
-        if (it.texture) k.Add(it.texture->version());
-        switch (it.kind) {
-            case engine::UIDrawItem::Kind::Image: {
-                const engine::Image& img = it.image();
-                const auto& sp = img.sprite.get();
-                k.Add(sp.get());
-                k.Add(img.type);
-                if (sp) {
-                    k.Add(sp->texture.get());
-                    if (sp->texture) k.Add(sp->texture->version());
-                    k.Add(sp->rect);
-                    for (float f : {sp->border.left, sp->border.right, sp->border.top, sp->border.bottom}) k.Add(f);
-                }
-                break;
-            }
-            case engine::UIDrawItem::Kind::RawImage: {
-                const auto& tex = it.rawImage().texture.get();
-                k.Add(tex.get());
-                if (tex) k.Add(tex->version());
-                break;
-            }
-            case engine::UIDrawItem::Kind::Text: {
-                const engine::Text& text = it.text();
-                const engine::TextLayout& lay = text.GenerateLayout();
-                k.Add(std::string_view(lay.rich.plain));
-                k.Add(lay.fontSize);
-                k.Add(text.color);
-                k.Add(text.fontStyle);
-                for (const engine::TextSpan& sp : lay.rich.spans) {
-                    k.Add(sp.begin);
-                    k.Add(sp.hasColor);
-                    k.Add(sp.color);
-                    k.Add(sp.bold);
-                    k.Add(sp.underline);
-                    k.Add(sp.size);
-                }
-                for (const engine::TextLine& line : lay.lines) {
-                    k.Add(line.firstGlyph);
-                    k.Add(line.glyphCount);
-                    k.Add(line.top);
-                    k.Add(line.height);
-                }
-                for (const engine::TextGlyph& g : lay.glyphs) {
-                    k.Add(g.x);
-                    k.Add(g.span);
-                }
-                break;
-            }
-        }
-    }
+    for (std::size_t i = 0; i <= end && i < items.size(); ++i) AddItem(k, items[i], 0.0f, 0.0f, true);
     return k.h;
 }
 
 void SceneRenderer::Finish() {
+    for (auto it = wholes_.begin(); it != wholes_.end();)
+        it = it->second.used < frame_ - 120 ? wholes_.erase(it) : std::next(it);
     grids_.EndFrame(frame_);
     painter_.EndFrame();
     painter_.SetClip(nullptr);
@@ -607,6 +613,16 @@ void SceneRenderer::DrawCanvases(std::size_t begin, std::size_t end) {
         const engine::UIDrawItem& item = items[i];
         // Effect copies are drawn with the text they belong to; images have none here.
         if (item.effect) continue;
+        if (item.whole && (i == begin || items[i - 1].whole != item.whole)) {
+            std::size_t j = i + 1;
+            while (j < end && items[j].whole == item.whole) ++j;
+            if (DrawWhole(i, j)) {
+                SetClip(nullptr);
+                clipping = false;
+                i = j - 1;
+                continue;
+            }
+        }
         if (item.clipped) {
             const Rect& c = item.clipRect;
             SDL_Rect r{static_cast<int>(std::floor(c.xMin())), static_cast<int>(std::floor(static_cast<float>(height_) - c.yMax())),
@@ -635,6 +651,131 @@ void SceneRenderer::DrawCanvases(std::size_t begin, std::size_t end) {
     covering_.clear();
     painter_.SetOccluders(covering_);
     SetClip(nullptr);
+}
+
+bool SceneRenderer::DrawWhole(std::size_t begin, std::size_t end) {
+    SDL_Surface* direct = target_.directSurface();
+    if (!direct || direct->format->format != SDL_PIXELFORMAT_ARGB8888 || begin >= end) return false;
+    const auto& items = uiList_.items();
+    const float h = static_cast<float>(height_);
+    // Where the items should draw, with room for text reaching past its box; the drawing is
+    // checked against it below.
+    constexpr int kMargin = 8;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::size_t i = begin; i < end; ++i) {
+        const Rect& b = items[i].screenBounds;
+        x0 = std::min(x0, b.xMin());
+        x1 = std::max(x1, b.xMax());
+        y0 = std::min(y0, h - b.yMax());
+        y1 = std::max(y1, h - b.yMin());
+    }
+    SDL_Rect area{static_cast<int>(std::floor(x0)) - kMargin, static_cast<int>(std::floor(y0)) - kMargin, 0, 0};
+    area.w = static_cast<int>(std::ceil(x1)) + kMargin - area.x;
+    area.h = static_cast<int>(std::ceil(y1)) + kMargin - area.y;
+    // Only wholly shown: a clip or the screen's edge cuts a scaled copy with other rounding.
+    if (x0 < 0 || y0 < 0 || x1 > static_cast<float>(direct->w) || y1 > h || area.w <= 0 || area.h <= 0) return false;
+    const SDL_Rect screen{0, 0, direct->w, direct->h};
+    SDL_IntersectRect(&area, &screen, &area);
+    for (std::size_t i = begin; i < end; ++i) {
+        const engine::UIDrawItem& it = items[i];
+        if (!it.clipped) continue;
+        const Rect& c = it.clipRect;
+        const Rect& b = it.screenBounds;
+        if (b.xMin() < c.xMin() || b.yMin() < c.yMin() || b.xMax() > c.xMax() || b.yMax() > c.yMax()) return false;
+        const SDL_Rect clip{static_cast<int>(std::floor(c.xMin())), static_cast<int>(std::floor(h - c.yMax())),
+                            static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+        if (!SDL_IntersectRect(&area, &clip, &area)) return false;
+    }
+    // The same picture moved by whole pixels: hashed relative to the first item, whose place
+    // within a pixel counts.
+    const float ox = items[begin].world.m[0][3], oy = items[begin].world.m[1][3];
+    const int ix = static_cast<int>(std::floor(ox)), iy = height_ - static_cast<int>(std::floor(oy));
+    Hasher k;
+    k.Add(target_.width());
+    k.Add(height_);
+    k.Add(target_.generation());
+    k.Add(ox - std::floor(ox));
+    k.Add(oy - std::floor(oy));
+    k.Add(end - begin);
+    for (std::size_t i = begin; i < end; ++i) AddItem(k, items[i], ox, oy, false);
+
+    painter_.Flush();
+    SDL_RenderFlush(target_.renderer());
+    auto* base = static_cast<std::uint8_t*>(direct->pixels);
+    auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * direct->pitch); };
+    // Whether the screen holds `pixels` (w a row) at `r`.
+    auto holds = [&](const SDL_Rect& r, const std::uint32_t* pixels) {
+        for (int y = 0; y < r.h; ++y)
+            if (std::memcmp(row(r.y + y) + r.x, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w),
+                            static_cast<std::size_t>(r.w) * 4) != 0)
+                return false;
+        return true;
+    };
+    auto save = [&](const SDL_Rect& r, std::vector<std::uint32_t>& into) {
+        into.resize(static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h));
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(into.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w), row(r.y + y) + r.x,
+                        static_cast<std::size_t>(r.w) * 4);
+    };
+    KeptWhole& kept = wholes_[items[begin].whole];
+    if (kept.key == k.h && !kept.usable) {
+        kept.used = frame_;
+        return false;
+    }
+    if (kept.key == k.h && kept.usable) {
+        kept.used = frame_;
+        if (kept.rect.w <= 0) return true;
+        const SDL_Rect r{kept.rect.x + ix, kept.rect.y + iy, kept.rect.w, kept.rect.h};
+        if (r.x >= 0 && r.y >= 0 && r.x + r.w <= direct->w && r.y + r.h <= direct->h && holds(r, kept.under.data())) {
+            for (int y = 0; y < r.h; ++y)
+                std::memcpy(row(r.y + y) + r.x, kept.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w),
+                            static_cast<std::size_t>(r.w) * 4);
+            return true;
+        }
+    }
+    // Drawn whole (nothing left out under later parts), then kept with what lay under it.
+    save(area, wholeBefore_);
+    covering_.clear();
+    painter_.SetOccluders(covering_);
+    painter_.TrackTouched(true);
+    bool clipping = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        const engine::UIDrawItem& it = items[i];
+        if (it.effect) continue;
+        if (it.clipped) {
+            const Rect& c = it.clipRect;
+            SDL_Rect r{static_cast<int>(std::floor(c.xMin())), static_cast<int>(std::floor(h - c.yMax())),
+                       static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+            SetClip(&r);
+            clipping = true;
+        } else if (clipping) {
+            SetClip(nullptr);
+            clipping = false;
+        }
+        DrawUiItem(it);
+    }
+    painter_.Flush();
+    SDL_RenderFlush(target_.renderer());
+    const SDL_Rect touched = painter_.touched();
+    painter_.TrackTouched(false);
+    kept.key = k.h;
+    kept.used = frame_;
+    SDL_Rect in{};
+    kept.usable = touched.w <= 0 || (SDL_IntersectRect(&touched, &area, &in) && SDL_RectEquals(&in, &touched));
+    if (!kept.usable) {
+        kept.pixels = {};
+        kept.under = {};
+        return true;
+    }
+    kept.rect = {touched.x - ix, touched.y - iy, std::max(0, touched.w), std::max(0, touched.h)};
+    save(touched, kept.pixels);
+    kept.under.resize(kept.pixels.size());
+    for (int y = 0; y < kept.rect.h; ++y)
+        std::memcpy(kept.under.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(kept.rect.w),
+                    wholeBefore_.data() + static_cast<std::size_t>(touched.y - area.y + y) * static_cast<std::size_t>(area.w) +
+                        (touched.x - area.x),
+                    static_cast<std::size_t>(kept.rect.w) * 4);
+    return true;
 }
 
 bool SceneRenderer::SnappedRect(const Matrix4x4& m, const Rect& local, SDL_Rect& out) const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -79,6 +80,9 @@ private:
     // What items [0, end] and the cameras from `first` on draw, as one number.
     std::uint64_t Signature(std::size_t end, std::size_t first) const;
     void DrawUiItem(const engine::UIDrawItem& item);
+    // Items [begin, end) of one DrawnWhole node: copied from the kept picture when it still
+    // holds, else drawn (and kept when they can be). False: draw them one by one as usual.
+    bool DrawWhole(std::size_t begin, std::size_t end);
     // The pixels an item surely paints with opaque colour, within its clip; false if none are known.
     bool OpaqueRect(const engine::UIDrawItem& item, SDL_Rect& out);
     // The whole pixels an axis-aligned quad is drawn on, as DrawQuadTexels rounds them.
@@ -129,6 +133,17 @@ private:
     // Opaque parts of later items, so that what lies under them is not drawn (item index, pixels).
     std::vector<std::pair<std::size_t, SDL_Rect>> occluders_;
     std::vector<SDL_Rect> covering_;
+    // What a DrawnWhole node's items drew, by node: the pixels of `rect` (relative to the
+    // node's whole-pixel origin) before and after, while the items hash to `key`.
+    struct KeptWhole {
+        std::uint64_t key = 0;
+        bool usable = false;
+        SDL_Rect rect{};
+        std::vector<std::uint32_t> under, pixels;
+        std::int64_t used = 0;
+    };
+    std::unordered_map<const engine::Node*, KeptWhole> wholes_;
+    std::vector<std::uint32_t> wholeBefore_;
 };
 
 }  // namespace platform
