@@ -724,12 +724,16 @@ bool SceneRenderer::DrawWhole(std::size_t begin, std::size_t end) {
     }
     if (kept.key == k.h && kept.usable) {
         kept.used = frame_;
-        if (kept.rect.w <= 0) return true;
+        if (kept.rect.w <= 0) {
+            ++stats_.keptWholes;
+            return true;
+        }
         const SDL_Rect r{kept.rect.x + ix, kept.rect.y + iy, kept.rect.w, kept.rect.h};
         if (r.x >= 0 && r.y >= 0 && r.x + r.w <= direct->w && r.y + r.h <= direct->h && holds(r, kept.under.data())) {
             for (int y = 0; y < r.h; ++y)
                 std::memcpy(row(r.y + y) + r.x, kept.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(r.w),
                             static_cast<std::size_t>(r.w) * 4);
+            ++stats_.keptWholes;
             return true;
         }
     }

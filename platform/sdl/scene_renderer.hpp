@@ -48,6 +48,7 @@ public:
         std::int64_t hiddenDigits = 0;  // numbers too small to read, not drawn
         std::int64_t texts = 0;      // text segments drawn from line textures
         std::int64_t uploadedTexels = 0;  // grid texels written to textures this frame
+        std::int64_t keptWholes = 0;  // DrawnWhole nodes copied from what they drew before
         double filledScreens = 0;    // area of plain fills over the target's area
     };
 

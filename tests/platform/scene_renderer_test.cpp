@@ -10,6 +10,7 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/drawn_whole.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/raw_image.hpp"
@@ -241,6 +242,77 @@ TEST_F(SceneFixture, TheScreenUnderADialogIsKeptWhileItStaysTheSame) {
     img = Frame();
     EXPECT_TRUE(Near(At(img, 10, 185), {25, 76, 25}, 4));
     EXPECT_EQ(img.rgba, fresh().rgba);
+}
+
+// A DrawnWhole tile (a soft shadow, a card, a picture and a label) is copied from what it drew
+// while it stays the same; a new picture (its progress), a moved tile, a label or what lies
+// under it show on the next frame exactly as drawn without the copy.
+TEST_F(SceneFixture, AWholeTileIsCopiedWhileItStaysTheSameAndDrawnAgainWhenItChanges) {
+    Node* canvas = MakeCanvas();
+    auto* page = Box(canvas, {0, 0, 1080, 1920})->AddComponent<Image>();
+    page->color = {0.9f, 0.9f, 0.95f};
+    Node* tile = Box(canvas, {100, 300, 500, 600});
+    auto* whole = tile->AddComponent<DrawnWhole>();
+    // A shadow fading out towards its edges, reaching past the card.
+    auto soft = std::make_shared<Texture2D>(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float e = static_cast<float>(std::min({x, y, 31 - x, 31 - y})) / 15.0f;
+            soft->SetPixel(x, y, Color(0, 0, 0.2f, 0.6f * std::min(1.0f, e)));
+        }
+    soft->Apply();
+    auto* shadow = Box(tile, {-40, -60, 580, 700})->AddComponent<Image>();
+    shadow->sprite = Sprite::Create(soft);
+    Box(tile, {0, 0, 500, 600})->AddComponent<Image>()->color = {1, 1, 1};
+    auto picture = std::make_shared<Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture->SetPixel(x, y, Color(0.5f, 0.5f, 0.5f));
+    picture->Apply();
+    Box(tile, {50, 150, 400, 400})->AddComponent<RawImage>()->texture = picture;
+    auto* label = Box(tile, {20, 20, 460, 120})->AddComponent<Text>();
+    label->text = "12 %";
+    label->fontSize = 90;
+    label->color = {0.1f, 0.1f, 0.1f};
+
+    // The same frame drawn item by item by a renderer of its own.
+    auto fresh = [&] {
+        whole->SetEnabled(false);
+        platform::SceneRenderer other(*target, &Fonts());
+        runner.Step();
+        other.Draw();
+        auto img = target->ReadAll();
+        whole->SetEnabled(true);
+        return img;
+    };
+    auto same = [&](const char* what) {
+        Frame();
+        const auto kept = Frame();  // copied from the first
+        EXPECT_EQ(renderer.stats().keptWholes, 1) << what;
+        EXPECT_EQ(kept.rgba, fresh().rgba) << what;
+        return kept;
+    };
+    const auto first = same("at first");
+    EXPECT_TRUE(Near(At(first, 30, 125), {127, 127, 127}));
+    EXPECT_EQ(Frame().rgba, first.rgba);
+
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture->SetPixel(x, y, x < 4 ? Color(1, 0, 0) : Color(0.5f, 0.5f, 0.5f));
+    picture->Apply();  // more of the picture colored
+    const auto painted = same("a picture colored further");
+    EXPECT_TRUE(Near(At(painted, 20, 125), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(painted, 50, 125), {127, 127, 127}));
+    label->text = "50 %";
+    same("a new label");
+    RectTransform::Of(tile)->SetAnchoredPosition({200, 500});
+    same("moved by whole pixels");
+    RectTransform::Of(tile)->SetAnchoredPosition({217, 507});
+    same("moved within a pixel");
+    page->color = {0.3f, 0.8f, 0.3f};
+    same("over another colour");
+    RectTransform::Of(tile)->SetAnchoredPosition({700, 1500});
+    Frame();
+    EXPECT_EQ(renderer.stats().keptWholes, 0) << "cut by the screen's edge";
+    EXPECT_EQ(Frame().rgba, fresh().rgba) << "cut by the screen's edge";
 }
 
 TEST_F(SceneFixture, InterfaceTextDrawsWithItsSpanColoursAndUnderline) {
