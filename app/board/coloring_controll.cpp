@@ -20,6 +20,7 @@
 #include "engine/render/physics.hpp"
 #include "engine/scene/layout.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace app {
@@ -57,6 +58,8 @@ void ColoringControll::Awake() {
     if (!zoomOutButton) zoomOutButton = FindComponentNamed<engine::Button>(self, "ZoomOutButton");
     if (!PreviewNavigator) PreviewNavigator = FindDescendant(self, "PreviewNavigator");
     if (!navigatorCard) navigatorCard = FindDescendant(self, "NavigatorCard");
+    if (!topBar) topBar = FindComponentNamed<engine::RectTransform>(self, "TopBar");
+    if (!sheet) sheet = FindComponentNamed<engine::RectTransform>(self, "Sheet");
     if (!previewFrame && PreviewNavigator)
         previewFrame = FindComponentNamed<engine::RectTransform>(PreviewNavigator, "Frame");
     if (!pixelControll) pixelControll = PixelArt::pixelArt;
@@ -355,19 +358,60 @@ void ColoringControll::ZoomOutButtonClicked() {
     RefreshMapPositionAndScale();
 }
 
-float ColoringControll::OpeningSize(int columns, float minLabelPixels) const {
-    const float whole = orthographicSizePanCameraOnStart;
-    if (!panCamera || columns <= 0 || minLabelPixels <= 0.0f) return whole;
-    // The board is 2.5 units wide; the camera shows 2 x size units over its pixel height.
-    const float pixelsHigh = panCamera->pixelRect().height;
-    const float size = 2.5f * pixelsHigh / (2.0f * static_cast<float>(columns) * minLabelPixels);
-    if (size >= whole) return whole;
-    return size >= kDisplayModeSize ? size : whole;
+engine::Rect ColoringControll::FreeBoardArea() const {
+    if (!panCamera) return {};
+    const engine::Rect view = panCamera->pixelRect();
+    engine::Canvas* canvas = topBar && sheet ? topBar->node()->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!canvas || !canvas->rectTransform()) return view;
+    // The interface may not be laid out for this screen yet (the board opens as the screen shows):
+    // the header hangs from the top and the sheet stands on the bottom by the same reference
+    // units whatever the screen, so take those from the layout as it is and scale them anew.
+    const engine::Rect laidOut = canvas->rectTransform()->screenRect();
+    const float laidOutScale = canvas->node()->lossyScale().y;
+    if (!(laidOutScale > 0.0f)) return view;
+    const float headerUnits = (laidOut.yMax() - topBar->screenRect().yMin()) / laidOutScale;
+    const float sheetUnits = (sheet->screenRect().yMax() - laidOut.yMin()) / laidOutScale;
+    const engine::Vector2 screenSize{static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+    const engine::CanvasScaler* scaler = canvas->GetComponent<engine::CanvasScaler>();
+    const float k = scaler ? scaler->ComputeScaleFactor(screenSize) : canvas->scaleFactor();
+    const float bottom = std::clamp(sheetUnits * k, view.yMin(), view.yMax());
+    const float top = std::clamp(screenSize.y - headerUnits * k, bottom, view.yMax());
+    return engine::Rect::MinMax(view.xMin(), bottom, view.xMax(), top);
+}
+
+float ColoringControll::OpeningSize() const {
+    const float fallback = orthographicSizePanCameraOnStart;
+    if (!panCamera || !pixelControll || !pixelControll->fieldParent || !pixelControll->grid()) return fallback;
+    const engine::GridRenderer& grid = *pixelControll->grid();
+    const float scale = pixelControll->fieldParent->lossyScale().x;
+    const float boardW = static_cast<float>(grid.columns()) * grid.cellSize * scale;
+    const float boardH = static_cast<float>(grid.rows()) * grid.cellSize * scale;
+    if (boardW <= 0.0f || boardH <= 0.0f) return fallback;
+    // The mat reaches 2 % of the picture's width beyond each edge.
+    const float pad = boardW * 0.02f;
+    const float matW = boardW + 2.0f * pad, matH = boardH + 2.0f * pad;
+    const engine::Rect view = panCamera->pixelRect();
+    const engine::Rect free = FreeBoardArea();
+    const float margin = 0.5f * (free.width - kPictureWidthShare * free.width * matW / boardW);
+    // Pixels per world unit: the picture's width cap (which leaves the mat its margin across),
+    // and the mat up and down from where the picture's middle sits above the view's middle (d)
+    // when the board opens.
+    float k = kPictureWidthShare * free.width / boardW;
+    const float d = ViewMiddleOffsetAtOpening().y;
+    const float mid = view.y + 0.5f * view.height;
+    const float up = free.yMax() - margin - mid, down = mid - free.yMin() - margin;
+    if (d + 0.5f * matH > 0.0f && up > 0.0f) k = std::min(k, up / (d + 0.5f * matH));
+    if (0.5f * matH - d > 0.0f && down > 0.0f) k = std::min(k, down / (0.5f * matH - d));
+    if (!(k > 0.0f) || !std::isfinite(k)) return fallback;
+    return view.height / (2.0f * k);
 }
 
 void ColoringControll::FitOpeningZoom() {
     if (!pixelControll || !pixelControll->grid() || PixelArt::blockPanAndZoom) return;
-    const float size = OpeningSize(pixelControll->fieldMatrix.width(), pixelControll->grid()->minLabelPixels);
+    const float size = OpeningSize();
+    // The user zooms out no further than the whole picture, or kLargestSize where that is more.
+    zoomConditions[2] = std::max(kLargestSize, size);
+    maxOrtographicSize = zoomConditions[2];
     SetPanCameraSize(size);
     newOrthSize = size;
     ClampPanCameraPosition();

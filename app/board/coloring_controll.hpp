@@ -57,6 +57,11 @@ public:
     static constexpr float kNavigatorPositionScale = 60.0f;
     static constexpr float kNavigatorHalfExtent = 141.6f;
     static constexpr float kShareSize = 3.0f;
+    // The largest camera size the user's own zoom reaches, unless the whole picture needs more.
+    static constexpr float kLargestSize = 2.36f;
+    // At the opening size the picture is at most this share of the screen's width, and its mat
+    // keeps the margin that leaves on every side.
+    static constexpr float kPictureWidthShare = 960.0f / 1080.0f;
     // Puts the picture in the middle of the band a share or save captures (the rig sits at -0.37).
     static constexpr engine::Vector3 kEffectsCameraPosition{0.0f, -0.53f, -9.5f};
 
@@ -73,6 +78,8 @@ public:
     engine::Node* PreviewNavigator = nullptr;
     engine::RectTransform* previewFrame = nullptr;
     engine::Node* navigatorCard = nullptr;  // "NavigatorCard": the navigator's card, shown with it
+    engine::RectTransform* topBar = nullptr;  // "TopBar": the header over the board
+    engine::RectTransform* sheet = nullptr;   // "Sheet": the palette sheet under it
     engine::Node* PixelColoring_screenController = nullptr;
 
     float initialDistance = 0.0f;
@@ -107,10 +114,14 @@ public:
     const std::vector<engine::Touch>& boardTouches() const { return touches_; }
 
     void SetPanCameraOrtographicSizeForShare(float size);
-    // The size the board opens at: the whole picture, or closer when that makes the numbers
-    // readable without leaving the zoomed-out display mode.
-    float OpeningSize(int columns, float minLabelPixels) const;
-    // Opens the camera at OpeningSize for the board just built.
+    // The screen rectangle the board shows in, between the header and the palette sheet; the
+    // whole view when the screen has neither.
+    engine::Rect FreeBoardArea() const;
+    // The size the board opens at: the whole picture and its mat inside FreeBoardArea, at most
+    // kPictureWidthShare of the width, as the camera sits when the board opens.
+    float OpeningSize() const;
+    // Opens the camera at OpeningSize for the board just built; the user's zoom may go out as
+    // far as that when it is beyond kLargestSize.
     void FitOpeningZoom();
     void ResetZoomAndPanForEffects();
     void FadeZoomAndPanWhenFinished();

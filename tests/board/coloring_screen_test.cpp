@@ -135,6 +135,8 @@ TEST_F(ColoringScreenTest, PressingAPaletteEntryChoosesItsNumberAndNeverColorsTh
     rows.back() = "0000000000";
     auto record = Picture(rows, 2);
     Open(record);
+    // It opens whole above the bar; closer in, it reaches under it.
+    parts.control->ZoomInButtonClicked();
     engine::Vector2 entry = ScreenOfEntry(0);
     OneField behind = parts.control->RaycastFunct2DPanCamera(entry);
     ASSERT_TRUE(behind) << "a cell lies under the entry";

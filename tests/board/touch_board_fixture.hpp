@@ -141,6 +141,13 @@ protected:
     int ColoredCount() const { return static_cast<int>(std::count(record->isColored.begin(), record->isColored.end(), 1)); }
     engine::Camera* PanCamera() const { return control->panCamera; }
     float CameraSize() const { return control->PanCameraSize(); }
+    // The zoom limits and the size of a screen whose whole picture shows at kLargestSize, for
+    // the rules that count from there.
+    void AtUsualLimits() {
+        constexpr float whole = app::ColoringControll::kLargestSize;
+        control->zoomConditions[2] = control->maxOrtographicSize = control->newOrthSize = whole;
+        PanCamera()->orthographicSize = whole;
+    }
     engine::Vector3 CameraPosition() const { return control->PanCameraPosition(); }
 
     // Where the centre of grid place (x, y), empty or not, shows through the board camera.

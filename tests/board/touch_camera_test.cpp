@@ -2,6 +2,8 @@
 
 #include "tests/board/touch_board_fixture.hpp"
 
+#include "engine/core/screen.hpp"
+
 namespace touch_test {
 namespace {
 
@@ -20,6 +22,7 @@ class ZoomButtons : public TouchBoard, public ::testing::WithParamInterface<Zoom
 TEST_P(ZoomButtons, StepBetweenTheFixedSizes) {
     const auto c = GetParam();
     BuildFilled(20, 20);
+    AtUsualLimits();
     PanCamera()->orthographicSize = c.from;
     if (c.zoomIn)
         control->ZoomInButtonClicked();
@@ -41,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The zoom controls are interface buttons: a press zooms and colors nothing behind them.
 TEST_F(TouchBoard, ZoomButtonsTakeTheirPresses) {
     BuildFilled(20, 20);
+    AtUsualLimits();
     Press(ScreenOfPart("Canvas/ZoomInButton"), 0.5);
     EXPECT_FLOAT_EQ(CameraSize(), 1.3f);
     Press(ScreenOfPart("Canvas/ZoomOutButton"), 0.5);
@@ -50,6 +54,7 @@ TEST_F(TouchBoard, ZoomButtonsTakeTheirPresses) {
 
 TEST_F(TouchBoard, ZoomingOutPullsTheCameraBackInsideTheBoard) {
     BuildFilled(20, 20);
+    AtUsualLimits();
     control->ZoomInButtonClicked();
     control->ZoomInButtonClicked();
     control->FrameClicked(141.6f, -141.6f);  // the corner: 2.36 - 0.6 = 1.76
@@ -94,6 +99,7 @@ TEST_F(TouchBoard, DisplayModeSwitchesAtSizeOnePointTwo) {
 
 TEST_F(TouchBoard, NavigatorFrameShowsTheVisiblePart) {
     BuildFilled(20, 20);
+    AtUsualLimits();
     control->ZoomInButtonClicked();
     control->ZoomInButtonClicked();
     control->FrameClicked(70.8f, -1000.0f);
@@ -109,6 +115,7 @@ TEST_F(TouchBoard, NavigatorFrameShowsTheVisiblePart) {
 // A press on the navigator moves the camera there and is no board touch.
 TEST_F(TouchBoard, PressOnTheNavigatorMovesTheCamera) {
     BuildFilled(20, 20);
+    AtUsualLimits();
     control->ZoomInButtonClicked();
     control->ZoomInButtonClicked();
     runner->Step();
@@ -137,7 +144,7 @@ TEST_F(TouchBoard, OpeningTheBoardStartsZoomedOutWithNumberZero) {
     control->FrameClicked(50, 50);
     ColoringControll::activeColor = 3;
     Reopen();
-    EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
+    EXPECT_FLOAT_EQ(CameraSize(), control->OpeningSize());
     EXPECT_EQ(CameraPosition(), (engine::Vector3{0, 0, -9.5f}));
     EXPECT_EQ(ColoringControll::activeColor, 0);
     EXPECT_FALSE(ColoringControll::smallOrthograficSize);
@@ -167,30 +174,55 @@ TEST_F(TouchBoard, FinishedPictureMovesTheCameraForShowingOnTheNextFrame) {
 namespace touch_test {
 namespace {
 
-// 80 and 100 wide pictures used to open with cells too small for their numbers; they now open
-// just close enough to read them, still in the zoomed-out mode. Pictures that cannot get there
-// without leaving that mode, and small ones, open whole.
-TEST_F(TouchBoard, TheBoardOpensWhereItsNumbersCanBeRead) {
-    struct Case {
-        int side;
-        bool whole;
-    } cases[] = {{20, true}, {50, true}, {80, false}, {100, false}, {150, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.side);
-        BuildFilled(c.side, c.side);
-        const float cellPixels = ScreenOf(1, 0).x - ScreenOf(0, 0).x;
-        if (c.whole) {
-            EXPECT_FLOAT_EQ(CameraSize(), 2.36f);
-        } else {
-            EXPECT_LT(CameraSize(), 2.36f);
-            EXPECT_GE(CameraSize(), 1.2f);
-            EXPECT_GE(cellPixels, board->grid()->minLabelPixels - 0.01f);
+// The board opens on the whole picture on its mat, clear of the header and the palette sheet
+// and inside the screen's edges, centred across, 960 of 1080 wide where the height allows, at
+// every phone size and a tablet, for square, tall and wide pictures.
+TEST_F(TouchBoard, TheBoardOpensOnTheWholePicture) {
+    struct Size {
+        int w, h;
+        bool phone;
+    } sizes[] = {{540, 960, true}, {1080, 1920, true}, {1080, 2340, true}, {1440, 3120, true}, {1536, 2048, false}};
+    struct Picture {
+        int w, h;
+    } pictures[] = {{100, 100}, {20, 20}, {40, 60}, {60, 40}};
+    const int screenW = engine::Screen::width, screenH = engine::Screen::height;
+    const float dpi = engine::Screen::dpi;
+    for (const Size& size : sizes)
+        for (const Picture& p : pictures) {
+            SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " picture " << p.w << "x" << p.h);
+            engine::Screen::Set(size.w, size.h, dpi);
+            BuildFilled(p.w, p.h);
+            engine::Node* mat = board->fieldParent->Find("Mat");
+            ASSERT_TRUE(mat);
+            auto screenOf = [&](float x, float y) { return control->panCamera->WorldToScreenPoint(mat->TransformPoint({x, y, 0})); };
+            const engine::Vector3 lo = screenOf(-0.5f, -0.5f), hi = screenOf(0.5f, 0.5f);
+            const engine::Rect header = engine::RectTransform::Of(screen->Find("Canvas/TopBar"))->screenRect();
+            const engine::Rect sheet = engine::RectTransform::Of(screen->Find("Canvas/Tools/Sheet"))->screenRect();
+            EXPECT_GE(lo.x, 0.0f);
+            EXPECT_LE(hi.x, static_cast<float>(size.w));
+            EXPECT_GE(lo.y, sheet.yMax());
+            EXPECT_LE(hi.y, header.yMin());
+            EXPECT_NEAR(lo.x + hi.x, static_cast<float>(size.w), 1.0f);
+            int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+            ASSERT_TRUE(control->CellsInView(x0, y0, x1, y1));
+            EXPECT_EQ(x0, 0);
+            EXPECT_EQ(y0, 0);
+            EXPECT_EQ(x1, p.w - 1);
+            EXPECT_EQ(y1, p.h - 1);
+            const float pictureW = ScreenOf(p.w - 1, 0).x - ScreenOf(0, 0).x + (ScreenOf(1, 0).x - ScreenOf(0, 0).x);
+            const float target = 960.0f * static_cast<float>(size.w) / 1080.0f;
+            EXPECT_LE(pictureW, target + 1.0f);
+            if (size.phone && p.h <= p.w) {
+                EXPECT_NEAR(pictureW, target, 1.0f);
+            }
+            // The user zooms out as far as the opening, and no further than the usual limit
+            // where that is more.
+            EXPECT_FLOAT_EQ(control->maxOrtographicSize, std::max(ColoringControll::kLargestSize, CameraSize()));
             EXPECT_FALSE(ColoringControll::smallOrthograficSize);
+            parts.screenController->ActivateScreen(false);
+            runner->Step();
         }
-        if (c.side <= 50) EXPECT_GE(cellPixels, board->grid()->minLabelPixels);
-        parts.screenController->ActivateScreen(false);
-        runner->Step();
-    }
+    engine::Screen::Set(screenW, screenH, dpi);
 }
 
 }  // namespace

@@ -247,6 +247,8 @@ TEST_F(TouchInput, PressesFurtherApartThanTheWindowAreNoDoublePress) {
 
 TEST_F(TouchInput, TouchThatBeginsOnTheInterfaceNeverReachesTheBoard) {
     BuildFilled(10, 20);
+    // Zoomed out past the whole picture, it reaches under the palette.
+    AtUsualLimits();
     const Vector2 hidden = ScreenOf(5, 0);
     ASSERT_TRUE(OverPart("Canvas/Colors", hidden));
     ASSERT_FALSE(OverPart("Canvas/Tools", ScreenOf(5, 6)));
@@ -306,6 +308,7 @@ TEST_F(TouchInput, BoardCannotBePannedUntilZoomedIn) {
 
 TEST_F(TouchInput, PanStopsAtTheLimitOfTheZoom) {
     BuildFilled(20, 20);
+    AtUsualLimits();
     control->ZoomInButtonClicked();
     Down({540, 960});
     runner->Step();
@@ -343,6 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, PinchLimit,
 
 TEST_F(TouchInput, PinchFollowsTheFingerDistance) {
     BuildFilled(20, 20);
+    AtUsualLimits();
     PinchDown(200);
     PinchTo(400);
     // 200 px more between the fingers, through a main camera of size 5 on 1920 px.

@@ -170,9 +170,10 @@ TEST_F(AppRun, ScriptedPinchZoomsAndADragPansTheBoardCamera) {
     EXPECT_LT(after.x, before.x - 0.01f);
     EXPECT_GT(after.y, before.y + 0.01f);
     EXPECT_FLOAT_EQ(control().PanCameraSize(), zoomed);
-    // Pinching back out stops at the largest size, where the board cannot be moved at all.
+    // Pinching back out stops at the whole picture, where the board cannot be moved at all.
     Play("pinch 540 900 0.2\nframes 5\npinch 540 900 0.2\nframes 5\n");
-    EXPECT_FLOAT_EQ(control().PanCameraSize(), 2.36f);
+    EXPECT_FLOAT_EQ(control().PanCameraSize(), start);
+    EXPECT_FLOAT_EQ(control().maxOrtographicSize, start);
     EXPECT_NEAR(control().PanCameraPosition().x, 0.0f, 1e-4f);
 }
 
