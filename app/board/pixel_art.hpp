@@ -72,9 +72,11 @@ public:
     static inline bool blockPanAndZoom = false;
 
     static constexpr int kInitialPoolSize = 2000;
-    // Cells this many reference pixels wide show their numbers, and from kMinLineCell their lines,
-    // which fade in until they are whole from kFullLineCell.
-    static constexpr float kMinLabelCell = 16.0f;
+    // Numbers show while their digits are at least kMinLabelGlyph screen pixels tall (smaller
+    // they are noise), faint, and whole from cells kFullLabelCell reference units wide. Lines
+    // show from kMinLineCell units and fade in until they are whole from kFullLineCell.
+    static constexpr float kMinLabelGlyph = 6.0f;
+    static constexpr float kFullLabelCell = 40.0f;
     static constexpr float kMinLineCell = 12.0f;
     static constexpr float kFullLineCell = 24.0f;
     static constexpr float kFieldZ = -2.0f;

@@ -70,9 +70,10 @@ void PixelArt::EnsureGrid() {
 
 void PixelArt::ScaleGridThresholds() {
     if (!session_.cells().grid) return;
-    // Reference pixels on the 1920-high canvas, scaled to the screen.
-    const float k = static_cast<float>(std::max(engine::Screen::height, 1)) / 1920.0f;
-    session_.cells().grid->minLabelPixels = kMinLabelCell * k;
+    // Reference units of the interface canvas, which follows the screen's width.
+    const float k = static_cast<float>(std::max(engine::Screen::width, 1)) / 1080.0f;
+    session_.cells().grid->minLabelPixels = kMinLabelGlyph / engine::GridRenderer::kLabelShare;
+    session_.cells().grid->fullLabelPixels = kFullLabelCell * k;
     session_.cells().grid->minLinePixels = kMinLineCell * k;
     session_.cells().grid->fullLinePixels = kFullLineCell * k;
     session_.cells().grid->lineWidthPixels = std::max(1.0f, 2.0f * k);

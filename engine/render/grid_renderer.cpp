@@ -21,6 +21,13 @@ float GridRenderer::LineOpacity(float cellPixels) const {
     return std::clamp((cellPixels - minLinePixels) / (fullLinePixels - minLinePixels), 0.0f, 1.0f);
 }
 
+float GridRenderer::LabelOpacity(float cellPixels) const {
+    if (cellPixels < minLabelPixels) return 0.0f;
+    if (fullLabelPixels <= minLabelPixels) return 1.0f;
+    const float t = std::clamp((cellPixels - minLabelPixels) / (fullLabelPixels - minLabelPixels), 0.0f, 1.0f);
+    return kFaintestLabel + (1.0f - kFaintestLabel) * t;
+}
+
 void GridRenderer::Reserve(std::size_t tiles) {
     ReserveWarm(slot_, tiles);
     ReserveWarm(flags_, tiles);

@@ -38,14 +38,19 @@ public:
     int accentSlot = -1;
     Color accentLabelColor = Color::FromBytes({0x4A, 0x2F, 0xD0, 0xFF});
     // On-screen thresholds in pixels: lines from minLinePixels cells, fading in until they are
-    // whole at fullLinePixels, so zooming never makes them pop; labels from minLabelPixels.
+    // whole at fullLinePixels, so zooming never makes them pop; labels from minLabelPixels,
+    // faint, until they are whole at fullLabelPixels (at once when that is no more).
     float minLinePixels = 12.0f;
     float fullLinePixels = 24.0f;
     float minLabelPixels = 12.0f;
+    float fullLabelPixels = 0.0f;
     float lineWidthPixels = 2.0f;
-    // Label line height as a share of the cell: bold digits of 0.43 of the cell, whose line in
-    // the interface face is 1.36 of their size.
-    float labelScale = 0.585f;
+    // Digits are bold at this share of the cell; their line in the interface face is 1.36 of
+    // their size, which is the label line height as a share of the cell.
+    static constexpr float kLabelShare = 0.43f;
+    float labelScale = kLabelShare * 1.36f;
+    // How faint labels are at minLabelPixels.
+    static constexpr float kFaintestLabel = 0.3f;
 
     DrawKind kind() const override { return DrawKind::Grid; }
 
@@ -55,6 +60,9 @@ public:
     // How much of the line color shows for cells this many pixels wide: 0 below minLinePixels,
     // rising evenly to 1 at fullLinePixels.
     float LineOpacity(float cellPixels) const;
+    // How much of a label shows on cells this many pixels wide: 0 below minLabelPixels, from
+    // kFaintestLabel there rising evenly to 1 at fullLabelPixels.
+    float LabelOpacity(float cellPixels) const;
     Rect localBounds() const override;
 
     // Keeps room for `tiles` tiles, its memory ready, so later sizes up to that allocate nothing

@@ -240,7 +240,7 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
     }
 
     // Labels of visible tiles, unscaled copies from the digit sheets.
-    if (cellX >= grid.minLabelPixels) {
+    if (const float labelOpacity = grid.LabelOpacity(cellX); labelOpacity > 0.0f) {
         const int px = std::max(1, static_cast<int>(std::lround(cellY * grid.labelScale)));
         const DigitAtlases::Sheet* plain = digits.Get(renderer, px, Rgb(grid.labelColor), frame);
         const DigitAtlases::Sheet* accent =
@@ -259,7 +259,7 @@ void GridDrawer::Draw(SDL_Renderer* renderer, Painter& painter, DigitAtlases& di
                 {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb), 255});
             darkSlots_[k] = &grid.LabelColorOn(tile) == &grid.lightLabelColor;
         }
-        const SDL_Color mod{255, 255, 255, 255};
+        const SDL_Color mod{255, 255, 255, static_cast<std::uint8_t>(std::lround(255.0f * labelOpacity))};
         char text[12];
         for (int x = cx0; x <= cx1; ++x)
             for (int y = ry0; y <= ry1; ++y) {

@@ -3,6 +3,7 @@
 #include "tests/board/touch_board_fixture.hpp"
 
 #include "engine/core/screen.hpp"
+#include "engine/render/grid_renderer.hpp"
 
 namespace touch_test {
 namespace {
@@ -173,6 +174,31 @@ TEST_F(TouchBoard, FinishedPictureMovesTheCameraForShowingOnTheNextFrame) {
 
 namespace touch_test {
 namespace {
+
+// Numbers stay while a digit is at least 6 pixels tall on the screen, fading below a 40-unit
+// cell, and are whole from there, where a digit is at least 17 units tall.
+TEST_F(TouchBoard, NumbersShowFromSixPixelDigitsAndAreWholeFromFortyUnitCells) {
+    const int screenW = engine::Screen::width, screenH = engine::Screen::height;
+    const float dpi = engine::Screen::dpi;
+    const float share = engine::GridRenderer::kLabelShare;
+    EXPECT_GE(share * app::PixelArt::kFullLabelCell, 17.0f);
+    for (const auto& [w, h] : {std::pair{540, 960}, {1080, 1920}, {1080, 2340}, {1440, 3120}, {1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        engine::Screen::Set(w, h, dpi);
+        BuildFilled(30, 30);
+        const engine::GridRenderer& grid = *board->grid();
+        const float unit = static_cast<float>(w) / 1080.0f;
+        EXPECT_EQ(grid.LabelOpacity(5.9f / share), 0.0f);
+        EXPECT_GT(grid.LabelOpacity(6.0f / share + 0.01f), 0.0f);
+        EXPECT_FLOAT_EQ(grid.LabelOpacity(40.0f * unit), 1.0f);
+        if (40.0f * unit > 6.0f / share + 1.0f) {
+            EXPECT_LT(grid.LabelOpacity(40.0f * unit - 1.0f), 1.0f);
+        }
+        parts.screenController->ActivateScreen(false);
+        runner->Step();
+    }
+    engine::Screen::Set(screenW, screenH, dpi);
+}
 
 // The board opens on the whole picture on its mat, clear of the header and the palette sheet
 // and inside the screen's edges, centred across, 960 of 1080 wide where the height allows, at

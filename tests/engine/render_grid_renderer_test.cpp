@@ -80,6 +80,23 @@ TEST(GridRendererTest, DrawListCullsTheGridByItsWholeArea) {
     EXPECT_TRUE(list.items().empty());
 }
 
+// Labels are not drawn below their first size, faint there, and whole from their full size.
+TEST(GridRendererTest, LabelsFadeFromTheirFirstSizeToTheirFullSize) {
+    GridRenderer g;
+    g.minLabelPixels = 14;
+    g.fullLabelPixels = 40;
+    struct Case {
+        float cell, opacity;
+    };
+    const float faint = GridRenderer::kFaintestLabel;
+    for (const Case& c : {Case{13.9f, 0.0f}, Case{14, faint}, Case{27, faint + (1 - faint) * 0.5f}, Case{40, 1.0f},
+                          Case{300, 1.0f}})
+        EXPECT_FLOAT_EQ(g.LabelOpacity(c.cell), c.opacity) << c.cell;
+    g.fullLabelPixels = 0;  // no fade: whole from the first size
+    EXPECT_FLOAT_EQ(g.LabelOpacity(14), 1.0f);
+    EXPECT_FLOAT_EQ(g.LabelOpacity(13), 0.0f);
+}
+
 TEST(GridRendererTest, LinesFadeInEvenlyBetweenTheirTwoSizes) {
     GridRenderer g;
     g.minLinePixels = 12;

@@ -627,6 +627,27 @@ TEST_F(GridFixture, LinesRunOnlyBesideOutlinedTilesAndOnlyWhenCellsAreBigEnough)
     EXPECT_TRUE(Near(At(img, boundaryX, rowY), {128, 0, 128}));
 }
 
+// Below its full size a label is drawn fainter: less of its ink departs from the tile.
+TEST_F(GridFixture, LabelsBelowTheirFullSizeAreFaint) {
+    grid->SetTile(grid->Index(0, 0), 0, GridRenderer::kLabel, 8);
+    grid->minLabelPixels = 12;
+    auto ink = [&](const platform::PixelImage& img) {
+        int sum = 0;
+        for (int y = 96; y < 120; ++y)
+            for (int x = 6; x < 30; ++x) {
+                const Rgb p = At(img, x, y);
+                sum += std::abs(p.r - 255) + p.g + p.b;
+            }
+        return sum;
+    };
+    const int whole = ink(Frame());
+    grid->fullLabelPixels = 48;  // 24-pixel tiles: about half way
+    const int faint = ink(Frame());
+    EXPECT_EQ(renderer.stats().digits, 1);
+    EXPECT_GT(faint, 0);
+    EXPECT_LT(faint, whole * 3 / 4);
+}
+
 TEST_F(GridFixture, LabelsDrawOnVisibleLabelledTilesFromTheirSize) {
     grid->SetTile(grid->Index(0, 0), 0, GridRenderer::kLabel, 7);
     grid->SetTile(grid->Index(3, 1), 1, GridRenderer::kLabel, 12);
