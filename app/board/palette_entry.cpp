@@ -1,6 +1,7 @@
 #include "app/board/palette_entry.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/node.hpp"
 #include "engine/render/texture2d.hpp"
@@ -78,6 +79,20 @@ void PaletteEntry::ShowLeft(engine::Node& entry, int remaining, int below) {
         }
     }
     if (left->activeSelf() != show) left->SetActive(show);
+}
+
+void PaletteEntry::ShowShare(engine::Node& entry, int remaining, int total) {
+    engine::Node* share = entry.Find("Share");
+    engine::Node* fillNode = share ? share->Find("Fill") : nullptr;
+    auto* fill = fillNode ? fillNode->GetComponent<engine::Image>() : nullptr;
+    if (!fill) return;
+    const float amount = total > 0 ? 1.0f - static_cast<float>(remaining) / static_cast<float>(total) : 0.0f;
+    // Many cells colored at once each ask; the bar changes only by a visible step.
+    if (remaining != 0 && std::abs(fill->fillAmount - amount) < 1.0f / 128.0f) return;
+    fill->fillAmount = amount;
+    static const engine::Color ink = engine::Color::FromBytes({0x1F, 0x1B, 0x2E, 0xFF});
+    static const engine::Color success = engine::Color::FromBytes({0x1F, 0xB5, 0x7A, 0xFF});
+    fill->color = remaining == 0 && total > 0 ? success : ink;
 }
 
 float PaletteEntry::ScrollPosition(const engine::ScrollRect* scroller) {

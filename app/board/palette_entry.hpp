@@ -42,6 +42,9 @@ struct PaletteEntry {
     // The count of cells left under the number (the child named "Left"), shown while 1..below-1
     // remain, in the number's own colour.
     static void ShowLeft(engine::Node& entry, int remaining, int below);
+    // The bar under the swatch (the child named "Share"): the colored share of the number's
+    // cells, in ink, and whole in the success colour once every cell is colored.
+    static void ShowShare(engine::Node& entry, int remaining, int total);
     static engine::Node* Part(const engine::Node& entry, int index);
 
     // The bar's scroller: 0 the left end, 1 the right end.

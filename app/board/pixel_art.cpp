@@ -173,6 +173,10 @@ void PixelArt::Update() {
 void PixelArt::GenerateColors() {
     if (!holder) return;
     bar_.Build([this](int k) { return RemainingOf(k) != 0; }, [this](std::string_view name) { ClickedOnColor(name); }, cells());
+    const BoardProgress& progress = session_.progress();
+    totals_.assign(clrs.size(), 0);
+    for (const std::int16_t n : progress.numbers())
+        if (n >= 0 && static_cast<std::size_t>(n) < totals_.size()) ++totals_[static_cast<std::size_t>(n)];
     for (int k = 0; k < static_cast<int>(clrs.size()); ++k) ShowLeftOf(k);
 }
 
@@ -199,12 +203,16 @@ void PixelArt::EnsureFinder() {
 }
 
 void PixelArt::LeftCounts::CellColored(const ColorResult& result) {
-    // Above the threshold nothing shows, so the many cells of a big fill cost nothing here.
-    if (board && board->RemainingOf(result.number) < kShowLeftBelow) board->ShowLeftOf(result.number);
+    if (board) board->ShowLeftOf(result.number);
 }
 
 void PixelArt::ShowLeftOf(int number) {
-    if (engine::Node* entry = FindColorEntry(number)) PaletteEntry::ShowLeft(*entry, RemainingOf(number), kShowLeftBelow);
+    engine::Node* entry = FindColorEntry(number);
+    if (!entry) return;
+    const int remaining = RemainingOf(number);
+    PaletteEntry::ShowLeft(*entry, remaining, kShowLeftBelow);
+    const int total = number >= 0 && static_cast<std::size_t>(number) < totals_.size() ? totals_[static_cast<std::size_t>(number)] : 0;
+    PaletteEntry::ShowShare(*entry, remaining, total);
 }
 void PixelArt::RecolorShades(int active) { bar_.RecolorShades(active, cells()); }
 void PixelArt::DragStarted() { bar_.StopScrolling(); }

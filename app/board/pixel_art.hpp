@@ -276,6 +276,8 @@ private:
     void RefreshNumberViews();
     void CompleteNumber(int number);
     void ShowLeftOf(int number);
+    // Cells of each number on the board, counted as its palette is built.
+    std::vector<int> totals_;
     // Builds the find button's index of the cells left, once per board, when first needed.
     void EnsureFinder();
     // Keeps the palette's counts of cells left with every colored cell, whatever colored it.

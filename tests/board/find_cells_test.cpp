@@ -1,6 +1,7 @@
 // The find button, the counts of cells left on the palette and the nudge over the last cells,
 // on the real coloring screen.
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/shell/shell_state.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/image.hpp"
 #include "tests/board/touch_board_fixture.hpp"
 
 namespace touch_test {
@@ -46,12 +48,23 @@ protected:
         board->ColorField(x, y);
         board->DidColorOneField(n, x, y);
     }
-    // Every palette entry in the bar shows its count when 1..99 of its cells are left, and only then.
+    // Cells of each number, as the board opened with none colored.
+    std::map<int, int> totals;
+    // Every palette entry in the bar shows its count when 1..99 of its cells are left, and only
+    // then, and under its swatch the colored share of its cells (whole in the success colour
+    // once none is left).
     void ExpectCountsFollow(const char* after) {
         for (const auto& child : board->imagesColorsHolder->children()) {
             if (child->isPendingDestroy()) continue;
             const int k = std::stoi(child->name);
             const int left = board->RemainingOf(k);
+            if (!totals.contains(k)) totals[k] = left;
+            engine::Node* share = child->Find("Share");
+            ASSERT_TRUE(share && share->Find("Fill"));
+            const auto* fill = share->Find("Fill")->GetComponent<engine::Image>();
+            EXPECT_NEAR(fill->fillAmount, 1.0f - static_cast<float>(left) / static_cast<float>(totals[k]), 1.0f / 128.0f)
+                << after << ": number " << k;
+            EXPECT_EQ(fill->color == engine::Color::FromBytes({0x1F, 0xB5, 0x7A, 0xFF}), left == 0) << after << ": number " << k;
             engine::Node* count = child->Find("Left");
             ASSERT_NE(count, nullptr);
             EXPECT_EQ(count->activeSelf(), left > 0 && left < 100) << after << ": number " << k << " has " << left;
