@@ -1,11 +1,10 @@
 #include "app/backup/sync_service.hpp"
 
 #include "app/board/pixel_art.hpp"
+#include "app/data/category_code.hpp"
 #include "app/data/time_string.hpp"
 #include "app/data/utils.hpp"
 #include "app/gallery/all_categories_controller.hpp"
-#include "app/gallery/constants.hpp"
-#include "app/gallery/special_category_controller.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/io/data_folder.hpp"
@@ -153,51 +152,40 @@ void SyncService::Quit() { sync_.CancelAll(); }
 void ApplyToGallery(const ProgressSnapshot&, const ProgressSnapshot& after) {
     AllCategoriesController* g = AllCategoriesController::allCategoriesController;
     if (!g) return;
-    auto apply = [&](std::string_view name, PixelArtPhotoHolderMulti& live, auto refresh, auto add) {
-        auto it = after.lists.find(name);
-        if (it == after.lists.end()) return;
+    std::vector<int> codes;
+    for (std::size_t c = 0; c < g->multiHolder.size(); ++c) codes.push_back(static_cast<int>(c));
+    codes.insert(codes.end(), {CategoryCode::CUSTOM_PHOTOS, CategoryCode::BONUS_CONTENT, CategoryCode::SPECIAL_EVENT});
+    for (int code : codes) {
+        const std::string name = g->ListNameOf(code);
+        PixelArtPhotoHolderMulti* live = g->ListOf(code);
+        auto it = name.empty() || !live ? after.lists.end() : after.lists.find(name);
+        if (it == after.lists.end()) continue;
         const auto& merged = it->second.newHolder;
         for (std::size_t j = 0; j < merged.size(); ++j) {
             const auto& m = merged[j];
             if (!m) continue;
             std::optional<std::size_t> at;
-            if (j < live.newHolder.size() && live.newHolder[j] && SamePicture(*live.newHolder[j], *m)) at = j;
-            for (std::size_t i = 0; !at && i < live.newHolder.size(); ++i)
-                if (live.newHolder[i] && SamePicture(*live.newHolder[i], *m)) at = i;
+            if (j < live->newHolder.size() && live->newHolder[j] && SamePicture(*live->newHolder[j], *m)) at = j;
+            for (std::size_t i = 0; !at && i < live->newHolder.size(); ++i)
+                if (live->newHolder[i] && SamePicture(*live->newHolder[i], *m)) at = i;
             if (!at) {
-                add(j, m);
+                // An own picture made on the other device takes its place as in the saved list.
+                if (code != CategoryCode::CUSTOM_PHOTOS || (j < live->newHolder.size() && live->newHolder[j])) continue;
+                auto record = std::make_shared<PixelArtPhotoHolder>(*m);
+                if (AdmitRecord(*live, j, record, name)) g->GenerateCustomPhoto(record, static_cast<int>(j));
                 continue;
             }
-            PixelArtPhotoHolder& r = *live.newHolder[*at];
+            PixelArtPhotoHolder& r = *live->newHolder[*at];
             if (r.isColored == m->isColored && r.isFinished == m->isFinished && r.isStarted == m->isStarted) continue;
             r.isColored = m->isColored;
             r.isFinished = m->isFinished;
             r.isStarted = m->isStarted;
-            refresh(live.newHolder[*at], static_cast<int>(*at));
+            const int index = static_cast<int>(*at);
+            // A regular tile not built yet is built from the record when its turn comes.
+            if (code < CategoryCode::CUSTOM_PHOTOS && !g->IsGenerated(AllCategoriesController::RegularList(code), index)) continue;
+            g->RefreshPicture({code, index}, live->newHolder[*at]);
         }
-    };
-    auto none = [](std::size_t, const std::shared_ptr<PixelArtPhotoHolder>&) {};
-    for (std::size_t c = 0; c < g->multiHolder.size() && c < g->categoryNames.size(); ++c)
-        apply(g->categoryNames[c], g->multiHolder[c],
-              [&](const std::shared_ptr<PixelArtPhotoHolder>& r, int i) {
-                  if (g->IsGenerated(static_cast<int>(c), i)) g->RefreshPhoto(r, static_cast<int>(c), i);
-              },
-              none);
-    apply(Utils::BONUS_CONTENT_LIST, g->bonusPhotosHolder,
-          [&](const std::shared_ptr<PixelArtPhotoHolder>& r, int i) { g->RefreshBonusPhoto(r, i); }, none);
-    apply(Utils::CUSTOM_PHOTOS_LIST, g->customPhotosHolder,
-          [&](const std::shared_ptr<PixelArtPhotoHolder>& r, int i) { g->RefreshCustomPhoto(r, i); },
-          [&](std::size_t j, const std::shared_ptr<PixelArtPhotoHolder>& m) {
-              // A picture made on the other device: it takes its place as in the saved list.
-              if (j < g->customPhotosHolder.newHolder.size() && g->customPhotosHolder.newHolder[j]) return;
-              auto record = std::make_shared<PixelArtPhotoHolder>(*m);
-              if (AdmitRecord(g->customPhotosHolder, j, record, Utils::CUSTOM_PHOTOS_LIST))
-                  g->GenerateCustomPhoto(record, static_cast<int>(j));
-          });
-    if (!Constants::specialEventCategoryName.empty())
-        if (SpecialCategoryController* s = SpecialCategoryController::instance)
-            apply(Constants::specialEventCategoryName, g->specialEventPhotosHolder,
-                  [&](const std::shared_ptr<PixelArtPhotoHolder>& r, int i) { s->RefreshPhotoSpecialEvent(r, i); }, none);
+    }
 }
 
 }  // namespace app::backup

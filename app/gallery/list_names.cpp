@@ -1,5 +1,6 @@
 #include "app/gallery/list_names.hpp"
 
+#include "app/backup/progress_files.hpp"
 #include "app/board/pixel_art.hpp"
 #include "app/data/coloring_recording.hpp"
 #include "app/gallery/all_categories_controller.hpp"
@@ -17,7 +18,8 @@ std::filesystem::path RecordingPathOf(PictureRef picture) {
     return RecordingPath(list, picture.index);
 }
 
-void RestartRecording(PictureRef picture, std::string_view listName) {
+void PictureStartedOver(PictureRef picture, std::string_view listName, const PixelArtPhotoHolder& record) {
+    backup::NoteRestart(listName, record);
     if (PixelArt* board = PixelArt::pixelArt) board->RestartRecording(picture);
     DeleteRecording(listName, picture.index);
 }

@@ -15,8 +15,11 @@ std::string ListNameOfCode(int code);
 // Where the recording of a picture is kept; empty when its list is unknown.
 std::filesystem::path RecordingPathOf(PictureRef picture);
 
-// The picture was started over: its recording goes (the board's too, when it shows the picture),
-// so its next coloring is recorded anew.
-void RestartRecording(PictureRef picture, std::string_view listName);
+struct PixelArtPhotoHolder;
+
+// The picture was started over: the restart is counted beside its list (so another device's copy
+// of it can tell a restart from an old state), and its recording goes (the board's too, when it
+// shows the picture), so its next coloring is recorded anew.
+void PictureStartedOver(PictureRef picture, std::string_view listName, const PixelArtPhotoHolder& record);
 
 }  // namespace app

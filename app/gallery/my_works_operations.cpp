@@ -2,7 +2,6 @@
 // added and deleted, and restarts.
 #include <algorithm>
 
-#include "app/backup/progress_files.hpp"
 #include "app/data/category_code.hpp"
 #include "app/data/coloring_recording.hpp"
 #include "app/data/settings_keys.hpp"
@@ -100,9 +99,8 @@ void AllCategoriesController::ResetPhoto(int i, int j) {
     const std::shared_ptr<PixelArtPhotoHolder> record = Slot(multiHolder[static_cast<std::size_t>(i)], j);
     if (!record) return;
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditRegular(categoryNames[static_cast<std::size_t>(i)], j));
-    backup::NoteRestart(categoryNames[static_cast<std::size_t>(i)], *record);
     ClearProgress(*record);
-    RestartRecording({i, j}, categoryNames[static_cast<std::size_t>(i)]);
+    PictureStartedOver({i, j}, categoryNames[static_cast<std::size_t>(i)], *record);
     SaveLogged("category", [&] { SaveCategory(i); });
     RefreshPhoto(record, i, j);
     OpenStartColoring(TileName(i, j));
@@ -112,9 +110,8 @@ void AllCategoriesController::ResetBonusPhoto(int k) {
     const std::shared_ptr<PixelArtPhotoHolder> record = Slot(bonusPhotosHolder, k);
     if (!record) return;
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditBonus(k));
-    backup::NoteRestart(Utils::BONUS_CONTENT_LIST, *record);
     ClearProgress(*record);
-    RestartRecording({CategoryCode::BONUS_CONTENT, k}, Utils::BONUS_CONTENT_LIST);
+    PictureStartedOver({CategoryCode::BONUS_CONTENT, k}, Utils::BONUS_CONTENT_LIST, *record);
     // Saved now as well, so a restart is not lost when the board is never left.
     SaveLogged("bonus pictures", [&] { SaveBonusCategory(k); });
     RefreshBonusPhoto(record, k);
@@ -125,9 +122,8 @@ void AllCategoriesController::ResetCustomPhoto(int k) {
     const std::shared_ptr<PixelArtPhotoHolder> record = Slot(customPhotosHolder, k);
     if (!record) return;
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditCustom(k));
-    backup::NoteRestart(Utils::CUSTOM_PHOTOS_LIST, *record);
     ClearProgress(*record);
-    RestartRecording({CategoryCode::CUSTOM_PHOTOS, k}, Utils::CUSTOM_PHOTOS_LIST);
+    PictureStartedOver({CategoryCode::CUSTOM_PHOTOS, k}, Utils::CUSTOM_PHOTOS_LIST, *record);
     SaveLogged("own pictures", [&] { SaveCustomCategory(k); });
     RefreshCustomPhoto(record, k);
     OpenStartColoring(kCustom + std::to_string(k));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/backup/progress_files.hpp"
 #include "app/data/category_code.hpp"
 #include "app/data/coloring_recording.hpp"
 #include "app/data/settings_keys.hpp"
@@ -111,8 +110,7 @@ void SpecialCategoryController::ResetPhotoSpecialEvent(int k) {
     if (k < 0 || static_cast<std::size_t>(k) >= list.size() || !list[static_cast<std::size_t>(k)]) return;
     const std::shared_ptr<PixelArtPhotoHolder> record = list[static_cast<std::size_t>(k)];
     engine::SettingsStore::DeleteKey(SettingsKeys::TimeOfEditSpecialEvent(k));
-    backup::NoteRestart(Constants::specialEventCategoryName, *record);
-    RestartRecording({CategoryCode::SPECIAL_EVENT, k}, Constants::specialEventCategoryName);
+    PictureStartedOver({CategoryCode::SPECIAL_EVENT, k}, Constants::specialEventCategoryName, *record);
     std::fill(record->isColored.begin(), record->isColored.end(), 0);
     record->isFinished = false;
     record->isStarted = false;
